@@ -1,0 +1,196 @@
+#pragma once
+
+#include "analysis/PlotDataRecord.h"
+#include "analysis/RealFft.h"
+#include "analysis/StereoSample.h"
+#include "framework/core/AlignedBuffer.h"
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+// The analyser's read-out: B bin frequencies (plus a 0.0 marker when the DC level is on), then four
+// doubles per bin (left re, left im, right re, right im), then with the DC level the entry
+// (left mean, 0, right mean, 0). Its size is 5 * (B + D).
+using SpectrumFrame = std::vector<double>;
+
+// Up to 32 samples travelling through an analyser's ring.
+template <typename T>
+struct SampleChunk
+{
+    static constexpr int maxSamples = 32;
+    T samples[33] {};
+    std::int32_t count = 0;
+};
+
+// One windowed, overlapped transform of size N over a sliding buffer of 2N samples.
+template <typename T>
+struct FftStage
+{
+    FftStage() = default;
+    ~FftStage();
+    FftStage (const FftStage&) = delete;
+    FftStage& operator= (const FftStage&) = delete;
+
+    // Re-plans and refills the window only when size, overlap or kind changed. The first frame
+    // afterwards is formed by exactly the next N samples. False when an allocation failed; the
+    // stage is then left without a size and forms no frames.
+    bool prepare (int n, int newOverlap, int kind);
+
+    // Appends one sample; true when it completed a hop (a ready frame is then set).
+    bool push (const T& s) noexcept;
+
+    // Stream restart: write position 0, next hop N, sliding buffer zeroed, no ready frame.
+    void restart() noexcept;
+
+    // Windows the ready frame and transforms it into output; false without a ready frame.
+    bool transformReadyFrame() noexcept;
+
+    FftSetup* plan = nullptr;
+    std::int32_t planSize = 0;
+    hvn::AlignedBuffer<T> window;
+    std::int32_t windowKind = 3;
+    std::int32_t size = 0;
+    std::int32_t overlap = 0;
+    hvn::AlignedBuffer<T> sliding;
+    std::int32_t writePosition = 0;
+    std::uint32_t nextHop = 0;
+    hvn::AlignedBuffer<T> windowed;
+    hvn::AlignedBuffer<T> work;
+    hvn::AlignedBuffer<T> output;
+    T* readyFrame = nullptr;
+};
+
+// Fills `window` (n values) for a window kind, normalised so that a unit sine on a bin reads as
+// power 1 with the rectangular window: each value times 1 / (floor(n/2) * sqrt(sum w^2 / n)).
+void fillAnalyzerWindow (double* window, int n, int kind);
+
+// Short-time spectra of a sample stream (T = S_Sample for stereo, double for mono). The audio
+// thread only copies chunks into a lock-free ring; the analyser's own thread forms frames, and
+// only when a reader asked for one since the last.
+template <typename T>
+class FasterFFTAnalyzerProcessor
+{
+public:
+    static constexpr int ringSize = 4096;
+    static constexpr int maxChunksPerWake = 128;
+    static constexpr int maxFftSize = 1 << 20;
+    static constexpr int maxDcRingLength = 1 << 21;
+
+    class AsyncThread : public juce::Thread
+    {
+    public:
+        explicit AsyncThread (FasterFFTAnalyzerProcessor& owner);
+        ~AsyncThread() override;
+
+        void run() override;
+
+        // Producer side (audio thread): copies at most 32 samples; a full ring drops the chunk.
+        // Wakes the thread either way. Returns false when the chunk was dropped.
+        bool push (const T* samples, int count) noexcept;
+
+        // One drain step: at most 128 chunks, never past the ring's end, under the input lock.
+        // Returns the number processed. The running thread calls it after each signal.
+        int drainOnce();
+
+        int pendingChunks() const noexcept;
+
+    private:
+        std::atomic<std::int64_t> writeIndex { 0 };
+        std::vector<SampleChunk<T>> chunks;
+        std::uint64_t capacity = ringSize;
+        std::atomic<std::int64_t> readIndex { 0 };
+        FasterFFTAnalyzerProcessor& owner;
+    };
+
+    explicit FasterFFTAnalyzerProcessor (bool startThread);
+    ~FasterFFTAnalyzerProcessor();
+    FasterFFTAnalyzerProcessor (const FasterFFTAnalyzerProcessor&) = delete;
+    FasterFFTAnalyzerProcessor& operator= (const FasterFFTAnalyzerProcessor&) = delete;
+
+    // Sets the FFT size (see fftSizeFor) and everything that depends on it. Refuses, keeping the
+    // previous configuration, a sample rate or resolution that is not finite and positive, one
+    // that gives no size, an overlap of 0, and the second FFT with an overlap below 2.
+    bool configure (std::uint32_t overlap, std::int32_t windowKind, bool secondFft, bool dcLevel,
+                    double sampleRate, double resolution);
+
+    // Audio thread: never allocates, never locks. count is clamped to 0 .. 32.
+    void pushChunk (const T* samples, std::int32_t count) noexcept;
+
+    // Consumes one chunk. The thread calls it with the input lock held; FileSpectrumAverager and
+    // tests call it directly.
+    void processChunk (const SampleChunk<T>& chunk);
+
+    // Requests the next frame; copies the current one into out unless lastFrame already names it.
+    bool readSpectrum (std::vector<double>& out, std::int32_t& lastFrame);
+
+    void reset();
+
+    // FFT size for a sample rate and resolution: g = floor(rate / resolution + 0.5); below 32 the
+    // power of two above g, else the smallest 2^a 3^b 5^c >= g with a >= 5; capped at 2^20.
+    // 0 when no size follows (rate or resolution not finite and positive, or g = 0).
+    static int fftSizeFor (double sampleRate, double resolution);
+
+    double getBinWidth() const noexcept { return binWidth.load (std::memory_order_relaxed); }
+    int getFftSize() const noexcept;
+    std::int32_t getFrameNumber() const noexcept { return frameNumber.load(); }
+    AsyncThread& getThread() noexcept { return thread; }
+
+private:
+    void computeFrame();
+    void publish();
+    void mergeShortFrame();
+    void updateDcLevel (const SampleChunk<T>& chunk);
+
+    FftStage<T> longStage;
+    std::atomic<double> binWidth { 0.0 };
+    hvn::AlignedBuffer<T> longSpectrum;
+    juce::CriticalSection inputLock;
+    bool dcLevelOn = false;
+    std::vector<T> dcRing;
+    std::uint32_t dcPosition = 0;
+    T dcReciprocal = T (1.0);
+    T dcPeriodSum {};
+    T dcRemainder {};
+    std::uint32_t dcPeriodCounter = 0;
+    std::vector<double> binFrequencies;
+    std::vector<double> publishedBins;
+    juce::CriticalSection outputLock;
+    std::atomic<bool> frameRequested { false };
+    std::atomic<std::int32_t> frameNumber { 0 };
+    AsyncThread thread;
+    bool secondFftOn = false;
+    FftStage<T> shortStage;
+    hvn::AlignedBuffer<T> shortSpectrum;
+    hvn::AlignedBuffer<T> previousShortSpectrum;
+    std::vector<double> mergedFrequencies;
+    std::uint64_t mergedBinCount = 0;
+};
+
+// Accumulates peak and mean powers of the five decodes over every hop of a reference file, with a
+// thread-less stereo analyser driven synchronously.
+class FileSpectrumAverager
+{
+public:
+    FileSpectrumAverager();
+
+    // Overlap 4, no second FFT, no DC level; sizes the accumulators from the first read-out.
+    bool configure (std::int32_t windowKind, double sampleRate, double resolution);
+
+    void addChunk (const SampleChunk<S_Sample>& chunk);
+
+    // Peaks and frequencies as accumulated; the sums divided by the number of frames.
+    void getAverage (PlotDataRecord& out) const;
+
+    std::uint32_t getFrameCount() const noexcept { return frameCount; }
+    FasterFFTAnalyzerProcessor<S_Sample>& getAnalyzer() noexcept { return analyzer; }
+
+private:
+    FasterFFTAnalyzerProcessor<S_Sample> analyzer { false };
+    PlotDataRecord accumulators;
+    std::vector<double> readOut;
+    std::uint32_t frameCount = 0;
+    std::int32_t lastFrameNumber = -1;
+};

@@ -1,0 +1,129 @@
+// AVX build of the two-lane forward transform, chosen at run time on processors that have AVX. A
+// 256-bit register carries the (left, right) pairs of two neighbouring groups k and k + 1 of a pass,
+// so the arithmetic is the same as in the portable build, lane for lane (no fused multiply-add), and
+// the results are identical.
+//
+// Every header is included before the target switch, so inline functions shared with other files
+// (S_Sample's operators among them) are never compiled for AVX here.
+
+#include "analysis/RealFft.h"
+#include "analysis/StereoSample.h"
+
+#include <cstddef>
+#include <cstring>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+ #include <immintrin.h>
+
+ #pragma GCC push_options
+ #pragma GCC target("avx")
+
+ #include "analysis/RealFftForward.h"
+
+namespace
+{
+
+struct Pair
+{
+    __m256d v;
+};
+
+inline Pair operator+ (Pair a, Pair b) noexcept { return { _mm256_add_pd (a.v, b.v) }; }
+inline Pair operator- (Pair a, Pair b) noexcept { return { _mm256_sub_pd (a.v, b.v) }; }
+inline Pair operator* (Pair a, Pair b) noexcept { return { _mm256_mul_pd (a.v, b.v) }; }
+inline Pair operator* (double a, Pair b) noexcept { return { _mm256_mul_pd (_mm256_set1_pd (a), b.v) }; }
+inline Pair operator- (Pair a) noexcept { return { _mm256_xor_pd (a.v, _mm256_set1_pd (-0.0)) }; }
+
+struct PairIn
+{
+    const S_Sample* p;
+    int stride; // distance from group k to group k + 1
+
+    Pair operator[] (int i) const noexcept
+    {
+        const __m128d lo = _mm_load_pd (&p[i].left);
+        const __m128d hi = _mm_load_pd (&p[i + stride].left);
+        return { _mm256_insertf128_pd (_mm256_castpd128_pd256 (lo), hi, 1) };
+    }
+};
+
+struct PairRef
+{
+    S_Sample* a;
+    S_Sample* b;
+
+    void operator= (Pair x) const noexcept
+    {
+        _mm_store_pd (&a->left, _mm256_castpd256_pd128 (x.v));
+        _mm_store_pd (&b->left, _mm256_extractf128_pd (x.v, 1));
+    }
+};
+
+struct PairOut
+{
+    S_Sample* p;
+    int stride;
+
+    PairRef operator[] (int i) const noexcept { return { p + i, p + i + stride }; }
+};
+
+// Twiddles are the same for both groups.
+struct PairTwiddles
+{
+    const S_Sample* p;
+
+    Pair operator[] (int i) const noexcept { return { _mm256_broadcast_pd (reinterpret_cast<const __m128d*> (&p[i].left)) }; }
+};
+
+struct PairPolicy
+{
+    using V = Pair;
+    static constexpr int kStep = 2;
+    static PairIn in (const S_Sample* p, int stride) noexcept { return { p, stride }; }
+    static PairOut out (S_Sample* p, int stride) noexcept { return { p, stride }; }
+    static PairTwiddles twiddles (const S_Sample* p) noexcept { return { p }; }
+};
+
+} // namespace
+
+namespace hvn::detail
+{
+
+void realFftForwardStereoAvx (const FftSetup& s, const S_Sample* input, S_Sample* output, S_Sample* scratch)
+{
+    forwardWith (s, input, output, scratch, [] (int p, int ido, int l1, const S_Sample* in, S_Sample* out, const S_Sample* wa)
+                 {
+                     // Groups go in pairs; a pass with an odd group count (only l1 = 1) runs one at a time.
+                     if (l1 % 2 == 0)
+                         runForwardPass<PairPolicy> (p, ido, l1, in, out, wa);
+                     else
+                         runForwardPass<ScalarPolicy<S_Sample>> (p, ido, l1, in, out, wa);
+                 });
+}
+
+} // namespace hvn::detail
+
+ #pragma GCC pop_options
+
+namespace hvn::detail
+{
+
+bool realFftHasAvx() noexcept
+{
+    static const bool has = __builtin_cpu_supports ("avx");
+    return has;
+}
+
+} // namespace hvn::detail
+
+#else
+
+namespace hvn::detail
+{
+
+void realFftForwardStereoAvx (const FftSetup&, const S_Sample*, S_Sample*, S_Sample*) {}
+bool realFftHasAvx() noexcept { return false; }
+
+} // namespace hvn::detail
+
+#endif

@@ -1,0 +1,209 @@
+#include "analysis/SpectrumPostProcessor.h"
+
+#include "PostProcessorFrames.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+
+using postframes::flatFrame;
+
+struct Plot
+{
+    SpectrumPostProcessor p;
+    std::size_t band = 0;
+    std::vector<double> curve;
+
+    Plot (bool peak, int timing)
+    {
+        p.setBandGrid (10.0, 48000.0);
+        p.setTiming (peak, timing, 100.0);
+        band = postframes::bandNearest (p.bandCentres, 1000.0);
+    }
+
+    // One display tick with a new frame of the given amplitude (or none).
+    double step (double amplitude)
+    {
+        if (amplitude >= 0.0)
+            p.pushFrame (flatFrame (amplitude));
+        p.tick();
+        return show();
+    }
+
+    double show()
+    {
+        p.renderCurve (curve);
+        return curve[band];
+    }
+};
+
+TEST (Ballistics, PeakFastAttacksAtOnceAndDecaysWithItsTimeConstant)
+{
+    Plot plot (true, 0);
+    EXPECT_NEAR (plot.step (1.0), 0.0, 1e-9); // one frame per tick: the attack passes the level
+
+    // Falling to silence, the distance to the floor shrinks by e^(-1) every τ = 0.05 s (5 ticks).
+    double previous = plot.step (0.0);
+    for (int i = 0; i < 10; ++i)
+    {
+        const double level = plot.step (0.0);
+        EXPECT_NEAR ((level + 210.0) / (previous + 210.0), std::exp (-1.0 / 5.0), 0.002) << i;
+        previous = level;
+    }
+}
+
+TEST (Ballistics, AttackFollowsTheFrameInterval)
+{
+    Plot plot (true, 0);
+    for (int i = 0; i < 40; ++i)
+    {
+        plot.step (1e-6); // -120 dB
+        for (int t = 0; t < 3; ++t)
+            plot.step (-1.0);
+    }
+    // Four ticks per frame: the attack slows to a cut-off near 0.183 cycles per tick.
+    EXPECT_NEAR ((plot.p.frameIntervalPeriodSum + plot.p.frameIntervalRemainder) * 0.1, 4.0, 1e-12);
+    FirstOrderSection expected;
+    expected.designOnePole (0.732936 / 4.0);
+    EXPECT_DOUBLE_EQ (plot.p.attackSection.a1, expected.a1);
+    const double level = plot.step (1.0);
+    EXPECT_GT (level, -120.0);
+    EXPECT_LT (level, -10.0);
+}
+
+TEST (Ballistics, RmsSlowReachesSixtyThreePercentAfterItsTimeConstant)
+{
+    Plot plot (false, 3);
+    double power = 0.0;
+    for (int i = 0; i < 158; ++i)
+        power = std::pow (10.0, plot.step (1.0) / 10.0);
+    EXPECT_NEAR (power, 1.0 - std::exp (-1.0), 0.005);
+}
+
+TEST (Ballistics, InfiniteAveragesAndHolds)
+{
+    // Entered from silence the average counts that silence once; a reset starts it empty.
+    Plot rms (false, 4);
+    EXPECT_EQ (rms.p.sumCount, 1u);
+    rms.p.reset();
+    for (double power : { 1.0, 2.0, 3.0 })
+        rms.step (std::sqrt (power));
+    EXPECT_NEAR (rms.show(), 10.0 * std::log10 (2.0), 1e-9);
+    rms.p.reset();
+    EXPECT_EQ (rms.show(), -210.0);
+    EXPECT_NEAR (rms.step (std::sqrt (5.0)), 10.0 * std::log10 (5.0), 1e-9);
+
+    Plot peak (true, 4);
+    for (double amplitude : { 0.1, 1.0, 0.01 })
+        peak.step (amplitude);
+    EXPECT_NEAR (peak.show(), 0.0, 1e-9);
+}
+
+TEST (Ballistics, TimingSwitchesCarryTheLevel)
+{
+    Plot plot (true, 0);
+    plot.step (1.0);
+    plot.step (0.0);
+    const double decaying = plot.step (0.0);
+    ASSERT_LT (decaying, -20.0);
+
+    // Peak to RMS and back keeps the shown level.
+    plot.p.setTiming (false, 0, 100.0);
+    EXPECT_NEAR (plot.show(), decaying, 1e-9);
+    plot.p.setTiming (true, 0, 100.0);
+    EXPECT_NEAR (plot.show(), decaying, 1e-9);
+
+    // Entering Infinite starts the hold at the current level.
+    plot.p.setTiming (true, 4, 100.0);
+    EXPECT_NEAR (plot.show(), decaying, 1e-9);
+    plot.step (1e-6);
+    EXPECT_NEAR (plot.show(), decaying, 1e-9);
+
+    // Leaving it starts the sections from silence.
+    plot.p.setTiming (true, 1, 100.0);
+    EXPECT_NEAR (plot.show(), -210.0, 1e-9);
+    plot.p.setTiming (false, 1, 100.0);
+    EXPECT_NEAR (plot.show(), -210.0, 1e-9);
+
+    // RMS powers of 0 become Peak levels at the floor.
+    plot.p.powerSections[plot.band].y1 = 0.0;
+    plot.p.setTiming (true, 1, 100.0);
+    EXPECT_NEAR (plot.p.levelSections[plot.band].y1, -210.0, 1e-9);
+}
+
+TEST (Ballistics, ReferenceKeepsSectionsOnSwitch)
+{
+    Plot plot (true, 0);
+    plot.step (1.0);
+    PlotDataRecord record;
+    plot.p.loadReferenceData (record);
+    const auto before = plot.p.levelSections[plot.band];
+    plot.p.setTiming (false, 4, 100.0);
+    plot.p.setTiming (true, 2, 100.0);
+    EXPECT_EQ (plot.p.levelSections[plot.band].y1, before.y1);
+    EXPECT_EQ (plot.p.levelSections[plot.band].x1, before.x1);
+    EXPECT_NE (plot.p.levelSections[plot.band].a1, before.a1); // coefficients still follow
+    EXPECT_EQ (plot.p.dcLevelDb(), -210.0);
+}
+
+TEST (Ballistics, DcLevel)
+{
+    const postframes::Bin dc { 0.5, 0.0, 0.5, 0.0 };
+    const double expectedDb = 20.0 * std::log10 (0.5);
+
+    Plot plot (false, 1);
+    // The 10 Hz grid keeps 20 frames of DC; the level waits for more than half of them.
+    for (int i = 0; i < 10; ++i)
+    {
+        plot.p.pushFrame (flatFrame (1.0, dc));
+        plot.p.tick();
+        ASSERT_NEAR (plot.p.dcLevelDb(), -210.0, 1e-9) << i;
+    }
+    plot.p.pushFrame (flatFrame (1.0, dc));
+    plot.p.tick();
+    EXPECT_GT (plot.p.dcLevelDb(), -210.0);
+    for (int i = 0; i < 1000; ++i)
+    {
+        plot.p.pushFrame (flatFrame (1.0, dc));
+        plot.p.tick();
+    }
+    EXPECT_NEAR (plot.p.dcLevelDb(), expectedDb, 1e-3);
+
+    plot.p.reset();
+    EXPECT_NEAR (plot.p.dcLevelDb(), -210.0, 1e-9);
+
+    // Infinite timing shows the mean of every frame since the reset.
+    plot.p.setTiming (false, 4, 100.0);
+    plot.p.pushFrame (flatFrame (1.0, dc));
+    plot.p.pushFrame (flatFrame (1.0, postframes::Bin { 1.5, 0.0, 1.5, 0.0 }));
+    EXPECT_NEAR (plot.p.dcLevelDb(), 0.0, 1e-9);
+
+    // A bin width below 0.25 Hz still has a ring of one frame: a finite level.
+    SpectrumPostProcessor fine;
+    fine.setBandGrid (0.1, 48000.0);
+    fine.setTiming (false, 0, 100.0);
+    for (int i = 0; i < 1000; ++i)
+    {
+        fine.pushFrame (flatFrame (1.0, dc));
+        fine.tick();
+    }
+    EXPECT_NEAR (fine.dcLevelDb(), expectedDb, 1e-3);
+}
+
+TEST (Ballistics, ResetClearsDetectionButKeepsFrameTiming)
+{
+    Plot plot (true, 0);
+    for (int i = 0; i < 5; ++i)
+        plot.step (1.0);
+    const auto ticks = plot.p.tickCount;
+    plot.p.reset();
+    EXPECT_NEAR (plot.show(), -210.0, 1e-9);
+    EXPECT_EQ (plot.p.tickCount, ticks);
+    EXPECT_EQ (plot.p.sumCount, 0u);
+    EXPECT_NEAR (plot.step (1.0), 0.0, 1e-9);
+}
+
+} // namespace

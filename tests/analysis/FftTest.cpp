@@ -1,0 +1,340 @@
+#include "analysis/RealFft.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+struct SetupDeleter
+{
+    void operator() (FftSetup* s) const { destroyFftSetup (s); }
+};
+using SetupPtr = std::unique_ptr<FftSetup, SetupDeleter>;
+
+std::vector<int> factorsOf (const FftSetup& s)
+{
+    return std::vector<int> (s.factors + 2, s.factors + 2 + s.factors[1]);
+}
+
+// Reference DFT of one bin in long double, with the angle reduced exactly (k*n mod N).
+void naiveBin (const std::vector<double>& x, int k, long double& re, long double& im)
+{
+    const auto n = (std::int64_t) x.size();
+    const long double step = 2.0L * 3.14159265358979323846264338327950288L / (long double) n;
+    re = 0;
+    im = 0;
+    for (std::int64_t j = 0; j < n; ++j)
+    {
+        const long double a = step * (long double) (((std::int64_t) k * j) % n);
+        re += (long double) x[(size_t) j] * std::cos (a);
+        im -= (long double) x[(size_t) j] * std::sin (a);
+    }
+}
+
+// Checks the ordered layout of `out` against the reference DFT of x at the given bins.
+void expectMatchesDft (const std::vector<double>& x, const std::vector<double>& out, const std::vector<int>& bins,
+                       double tolerance)
+{
+    const int n = (int) x.size();
+    for (int k : bins)
+    {
+        long double re, im;
+        naiveBin (x, k, re, im);
+        if (k == 0)
+            EXPECT_NEAR (out[0], (double) re, tolerance) << "DC";
+        else if (k == n / 2)
+            EXPECT_NEAR (out[1], (double) re, tolerance) << "Nyquist";
+        else
+        {
+            EXPECT_NEAR (out[(size_t) (2 * k)], (double) re, tolerance) << "Re bin " << k;
+            EXPECT_NEAR (out[(size_t) (2 * k + 1)], (double) im, tolerance) << "Im bin " << k;
+        }
+    }
+}
+
+std::vector<double> forwardOf (const FftSetup& s, const std::vector<double>& x)
+{
+    std::vector<double> out (x.size()), work (x.size());
+    fftTransform (&s, x.data(), out.data(), work.data(), 0);
+    return out;
+}
+
+const std::vector<int> kSizes { 2, 32, 256, 4608, 4800, 36000 };
+
+} // namespace
+
+TEST (FftSetup, FactorsInPlanOrder)
+{
+    const struct
+    {
+        int n;
+        std::vector<int> factors;
+    } cases[] = {
+        { 256, { 4, 4, 4, 4 } },
+        { 32, { 2, 4, 4 } },
+        { 4608, { 2, 4, 4, 4, 4, 3, 3 } },
+        { 4800, { 4, 4, 4, 3, 5, 5 } },
+        { 9600, { 2, 4, 4, 4, 3, 5, 5 } },
+        { 2, { 2 } },
+        { 36000, { 2, 4, 4, 3, 3, 5, 5, 5 } },
+        { 1, {} },
+    };
+    for (const auto& c : cases)
+    {
+        for (bool stereo : { false, true })
+        {
+            SetupPtr s (stereo ? createFftSetupStereo (c.n) : createFftSetup (c.n));
+            ASSERT_NE (s, nullptr) << c.n;
+            EXPECT_EQ (s->size, c.n);
+            EXPECT_EQ (s->halfSize, c.n / 2);
+            EXPECT_EQ (s->factors[0], c.n);
+            EXPECT_EQ (s->kind, 0);
+            EXPECT_EQ (factorsOf (*s), c.factors) << c.n;
+            EXPECT_EQ (reinterpret_cast<std::uintptr_t> (s->twiddles) % 64, 0u);
+        }
+    }
+}
+
+TEST (FftSetup, SizesWithoutPlan)
+{
+    // 224 = 7 * 32; odd sizes above 1 are refused since the layouts need an even size.
+    for (int n : { 224, 0, -4, 14, 15, 7 * 4800 })
+    {
+        EXPECT_EQ (createFftSetup (n), nullptr) << n;
+        EXPECT_EQ (createFftSetupStereo (n), nullptr) << n;
+    }
+    destroyFftSetup (nullptr);
+}
+
+TEST (FftSetup, TwiddlesFillBothLanes)
+{
+    SetupPtr mono (createFftSetup (4800));
+    SetupPtr stereo (createFftSetupStereo (4800));
+    const auto* m = static_cast<const double*> (mono->twiddles);
+    const auto* s = static_cast<const S_Sample*> (stereo->twiddles);
+    for (int i = 0; i < 4800; ++i)
+    {
+        ASSERT_EQ (s[i].left, m[i]) << i;
+        ASSERT_EQ (s[i].right, m[i]) << i;
+    }
+}
+
+TEST (RealFft, SizeTwoIsSumAndDifference)
+{
+    SetupPtr s (createFftSetup (2));
+    const double in[2] = { 3.0, 5.0 };
+    double out[2];
+    fftTransform (s.get(), in, out, nullptr, 0);
+    EXPECT_EQ (out[0], 8.0);
+    EXPECT_EQ (out[1], -2.0);
+}
+
+TEST (RealFft, SizeOneCopies)
+{
+    SetupPtr s (createFftSetup (1));
+    const double in = 2.5;
+    double out = 0;
+    fftTransform (s.get(), &in, &out, nullptr, 0);
+    EXPECT_EQ (out, 2.5);
+    fftTransform (s.get(), &in, &out, nullptr, 1);
+    EXPECT_EQ (out, 2.5);
+}
+
+TEST (RealFft, KnownSignalsAndReferenceDft)
+{
+    struct Signal
+    {
+        std::string name;
+        std::function<double (int n, int j)> value;
+        // Expected ordered layout, or empty to compare against the reference DFT only.
+        std::function<std::vector<double> (int n)> expected;
+    };
+    auto k0Of = [] (int n) { return n == 2 ? 0 : n / 2 - 3 > 0 ? (n / 2) / 3 + 1 : 1; };
+
+    const std::vector<Signal> signals {
+        { "impulse", [] (int, int j) { return j == 0 ? 1.0 : 0.0; },
+          [] (int n)
+          {
+              std::vector<double> e ((size_t) n, 0.0);
+              e[0] = 1.0;
+              e[1] = 1.0;
+              for (int k = 1; k < n / 2; ++k)
+                  e[(size_t) (2 * k)] = 1.0;
+              return e;
+          } },
+        { "cosine", [&] (int n, int j) { return std::cos (2.0 * M_PI * k0Of (n) * j / n); },
+          [&] (int n)
+          {
+              std::vector<double> e ((size_t) n, 0.0);
+              if (n == 2)
+                  e[0] = 2.0; // no bin strictly between DC and Nyquist: k0 = 0
+              else
+                  e[(size_t) (2 * k0Of (n))] = n / 2.0;
+              return e;
+          } },
+        { "sine", [&] (int n, int j) { return std::sin (2.0 * M_PI * k0Of (n) * j / n); },
+          [&] (int n)
+          {
+              std::vector<double> e ((size_t) n, 0.0);
+              if (n > 2)
+                  e[(size_t) (2 * k0Of (n) + 1)] = -n / 2.0;
+              return e;
+          } },
+        { "alternating", [] (int, int j) { return j % 2 == 0 ? 1.0 : -1.0; },
+          [] (int n)
+          {
+              std::vector<double> e ((size_t) n, 0.0);
+              e[1] = n;
+              return e;
+          } },
+        { "noise", [] (int n, int j) { return std::sin (0.37 * j * j + n) + 0.25 * std::cos (1.3 * j); }, nullptr },
+    };
+
+    for (int n : kSizes)
+    {
+        SetupPtr s (createFftSetup (n));
+        ASSERT_NE (s, nullptr);
+        const double tolerance = 1e-11 * n;
+
+        std::vector<int> bins;
+        const int step = n <= 512 ? 1 : n / 61;
+        for (int k = 0; k <= n / 2; k += step)
+            bins.push_back (k);
+        bins.push_back (n / 2);
+        bins.push_back (n / 2 - 1);
+
+        for (const auto& sig : signals)
+        {
+            SCOPED_TRACE (sig.name + " N=" + std::to_string (n));
+            std::vector<double> x ((size_t) n);
+            for (int j = 0; j < n; ++j)
+                x[(size_t) j] = sig.value (n, j);
+
+            const auto out = forwardOf (*s, x);
+            if (sig.expected)
+            {
+                const auto e = sig.expected (n);
+                for (int i = 0; i < n; ++i)
+                    ASSERT_NEAR (out[(size_t) i], e[(size_t) i], tolerance) << "index " << i;
+            }
+            expectMatchesDft (x, out, bins, tolerance);
+        }
+    }
+}
+
+TEST (RealFft, BackwardOfForwardScalesByN)
+{
+    for (int n : kSizes)
+    {
+        SetupPtr s (createFftSetup (n));
+        std::mt19937 rng ((unsigned) n);
+        std::uniform_real_distribution<double> dist (-1.0, 1.0);
+        std::vector<double> x ((size_t) n);
+        for (auto& v : x)
+            v = dist (rng);
+
+        auto spectrum = forwardOf (*s, x);
+        std::vector<double> back ((size_t) n);
+        fftTransform (s.get(), spectrum.data(), back.data(), nullptr, 1);
+        for (int i = 0; i < n; ++i)
+            ASSERT_NEAR (back[(size_t) i], n * x[(size_t) i], 1e-11 * n) << "N=" << n << " i=" << i;
+    }
+}
+
+TEST (RealFft, BackwardMatchesItsDefinition)
+{
+    // y[j] = X0 + (-1)^j XN/2 + 2 sum (Re Xk cos - Im Xk sin), on a spectrum that is not a forward result.
+    const int n = 4800;
+    SetupPtr s (createFftSetup (n));
+    std::vector<double> spec ((size_t) n);
+    for (int i = 0; i < n; ++i)
+        spec[(size_t) i] = std::cos (0.01 * i * i) / (1 + i % 7);
+
+    std::vector<double> y ((size_t) n);
+    fftTransform (s.get(), spec.data(), y.data(), nullptr, 1);
+    for (int j : { 0, 1, 17, 1200, 2399, 4799 })
+    {
+        long double v = spec[0] + (j % 2 == 0 ? 1 : -1) * (long double) spec[1];
+        for (int k = 1; k < n / 2; ++k)
+        {
+            const long double a = 2.0L * 3.14159265358979323846264338327950288L * (long double) (((std::int64_t) k * j) % n) / n;
+            v += 2.0L * (spec[(size_t) (2 * k)] * std::cos (a) - spec[(size_t) (2 * k + 1)] * std::sin (a));
+        }
+        EXPECT_NEAR (y[(size_t) j], (double) v, 1e-9) << j;
+    }
+}
+
+TEST (RealFft, InPlaceOutOfPlaceAndScratchAgree)
+{
+    for (int n : kSizes)
+    {
+        SetupPtr s (createFftSetup (n));
+        std::vector<double> x ((size_t) n);
+        for (int i = 0; i < n; ++i)
+            x[(size_t) i] = std::sin (0.1 * i) + (i % 5) * 0.01;
+
+        for (int direction : { 0, 1 })
+        {
+            SCOPED_TRACE ("N=" + std::to_string (n) + " direction " + std::to_string (direction));
+            std::vector<double> ref ((size_t) n), work ((size_t) n);
+            fftTransform (s.get(), x.data(), ref.data(), work.data(), direction);
+
+            std::vector<double> noWork ((size_t) n);
+            fftTransform (s.get(), x.data(), noWork.data(), nullptr, direction);
+            EXPECT_EQ (noWork, ref);
+
+            auto inPlace = x;
+            fftTransform (s.get(), inPlace.data(), inPlace.data(), work.data(), direction);
+            EXPECT_EQ (inPlace, ref);
+
+            auto inPlaceNoWork = x;
+            fftTransform (s.get(), inPlaceNoWork.data(), inPlaceNoWork.data(), nullptr, direction);
+            EXPECT_EQ (inPlaceNoWork, ref);
+
+            // The scratch may also be the input.
+            auto inScratch = x;
+            std::vector<double> out ((size_t) n);
+            fftTransform (s.get(), inScratch.data(), out.data(), inScratch.data(), direction);
+            EXPECT_EQ (out, ref);
+        }
+    }
+}
+
+TEST (RealFft, StereoEqualsTwoMonoRuns)
+{
+    for (int n : kSizes)
+    {
+        SCOPED_TRACE ("N=" + std::to_string (n));
+        SetupPtr mono (createFftSetup (n));
+        SetupPtr stereo (createFftSetupStereo (n));
+        std::vector<double> l ((size_t) n), r ((size_t) n);
+        std::vector<S_Sample> lr ((size_t) n);
+        for (int i = 0; i < n; ++i)
+        {
+            l[(size_t) i] = std::sin (0.3 * i) * 0.7;
+            r[(size_t) i] = (i % 3) - 1.0 + std::cos (0.011 * i * i);
+            lr[(size_t) i] = { l[(size_t) i], r[(size_t) i] };
+        }
+        const auto fl = forwardOf (*mono, l);
+        const auto fr = forwardOf (*mono, r);
+
+        std::vector<S_Sample> out ((size_t) n), work ((size_t) n);
+        fftTransformStereo (stereo.get(), lr.data(), out.data(), work.data());
+        std::vector<S_Sample> inPlace = lr;
+        fftTransformStereo (stereo.get(), inPlace.data(), inPlace.data(), nullptr);
+        for (int i = 0; i < n; ++i)
+        {
+            ASSERT_EQ (out[(size_t) i].left, fl[(size_t) i]) << i;
+            ASSERT_EQ (out[(size_t) i].right, fr[(size_t) i]) << i;
+            ASSERT_EQ (inPlace[(size_t) i], out[(size_t) i]) << i;
+        }
+    }
+}
