@@ -199,7 +199,7 @@ void FasterFFTAnalyzerProcessor<T>::AsyncThread::run()
     const juce::ScopedNoDenormals noDenormals;
     while (! threadShouldExit())
     {
-        if (! wait (10))
+        if (! wakeEvent.wait (10))
             continue;
         drainOnce();
     }
@@ -221,7 +221,7 @@ bool FasterFFTAnalyzerProcessor<T>::AsyncThread::push (const T* samples, int cou
         writeIndex.store (next, std::memory_order_release);
         accepted = true;
     }
-    notify();
+    wakeEvent.signal();
     return accepted;
 }
 

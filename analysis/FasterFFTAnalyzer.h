@@ -3,6 +3,7 @@
 #include "analysis/PlotDataRecord.h"
 #include "analysis/RealFft.h"
 #include "analysis/StereoSample.h"
+#include "analysis/WakeEvent.h"
 #include "framework/core/AlignedBuffer.h"
 
 #include <juce_core/juce_core.h>
@@ -97,7 +98,12 @@ public:
 
         int pendingChunks() const noexcept;
 
+        // Wakes the thread as a push does (juce::Thread::notify does not reach it).
+        void wake() noexcept { wakeEvent.signal(); }
+
     private:
+        // juce::Thread::notify takes a mutex; the audio thread must not.
+        hvn::WakeEvent wakeEvent;
         std::atomic<std::int64_t> writeIndex { 0 };
         std::vector<SampleChunk<T>> chunks;
         std::uint64_t capacity = ringSize;

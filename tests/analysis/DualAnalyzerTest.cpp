@@ -21,7 +21,7 @@ bool pushAndSettle (FasterFFTAnalyzerProcessor<T>& a, const std::vector<T>& samp
     {
         if (a.getThread().pendingChunks() == 0)
             return true;
-        a.getThread().notify();
+        a.getThread().wake();
         juce::Thread::sleep (1);
     }
     return false;
