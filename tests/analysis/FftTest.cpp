@@ -338,3 +338,52 @@ TEST (RealFft, StereoEqualsTwoMonoRuns)
         }
     }
 }
+
+// The two-lane transform may take other routes than the one-lane one (pairs of groups per vector,
+// one group at a time when their count is odd, short and long groups), so every plan shape has to
+// agree bit for bit.
+TEST (RealFft, StereoEqualsTwoMonoRunsForEveryPlanShape)
+{
+    const int shapes[] = {
+        6,     // 2 3
+        10,    // 2 5
+        12,    // 4 3
+        30,    // 2 3 5
+        60,    // 4 3 5
+        96,    // 2 4 4 3
+        150,   // 2 3 5 5
+        360,   // 2 4 3 3 5
+        1000,  // 2 4 5 5 5
+        2250,  // 2 3 3 5 5 5
+        9600,  // 2 4 4 4 3 5 5
+        19200, // 4 4 4 4 3 5 5
+    };
+    for (int n : shapes)
+    {
+        SCOPED_TRACE ("N=" + std::to_string (n));
+        SetupPtr mono (createFftSetup (n));
+        SetupPtr stereo (createFftSetupStereo (n));
+        ASSERT_NE (mono, nullptr);
+        ASSERT_NE (stereo, nullptr);
+        std::mt19937 rng ((unsigned) n);
+        std::uniform_real_distribution<double> d (-1.0, 1.0);
+        std::vector<double> l ((size_t) n), r ((size_t) n);
+        std::vector<S_Sample> lr ((size_t) n);
+        for (int i = 0; i < n; ++i)
+        {
+            l[(size_t) i] = d (rng);
+            r[(size_t) i] = d (rng);
+            lr[(size_t) i] = { l[(size_t) i], r[(size_t) i] };
+        }
+        const auto fl = forwardOf (*mono, l);
+        const auto fr = forwardOf (*mono, r);
+
+        std::vector<S_Sample> out ((size_t) n), work ((size_t) n);
+        fftTransformStereo (stereo.get(), lr.data(), out.data(), work.data());
+        for (int i = 0; i < n; ++i)
+        {
+            ASSERT_EQ (out[(size_t) i].left, fl[(size_t) i]) << i;
+            ASSERT_EQ (out[(size_t) i].right, fr[(size_t) i]) << i;
+        }
+    }
+}
