@@ -1,8 +1,8 @@
-#include "product/plugin/StandInProcessor.h"
+#include "product/plugin/TestProductProcessor.h"
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
-    return new hvn::StandInProcessor();
+    return new hvn::TestProductProcessor();
 }

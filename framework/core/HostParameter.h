@@ -1,0 +1,73 @@
+#pragma once
+
+#include "framework/core/HalvornAudioProcessor.h"
+
+// What the host sees of one framework parameter. Holds no value: every call goes to the
+// Parameter at its own index (invalidParameter() outside the list). JUCE's parameter list owns it.
+//
+// It carries the parameter's id as JUCE's parameter id: LV2 names its parameters by that id, and
+// an index ("0", "1", ...) cannot start a Turtle name, so every parameter would get the same
+// one. VST3 keeps the host indices as ids (JUCE_FORCE_USE_LEGACY_PARAM_IDS).
+class HalvornAudioProcessor::HalvornAudioProcessorParameter : public juce::AudioProcessorParameterWithID
+{
+public:
+    HalvornAudioProcessorParameter (HalvornAudioProcessor& owner, int32_t ownIndex);
+    ~HalvornAudioProcessorParameter() override;
+
+    float getValue() const override;
+    // Host automation: sets the parameter under the controller lock (waiting for it) without
+    // raising hostChanged, then tries the callback lock to dispatch. Records no undo.
+    void setValue (float newValue) override;
+    float getDefaultValue() const override;
+    // The whole name: the maximum length is not applied.
+    juce::String getName (int maximumStringLength) const override;
+    juce::String getLabel() const override;
+    int getNumSteps() const override;
+    bool isDiscrete() const override;
+    bool isBoolean() const override;
+    juce::String getText (float normalisedValue, int maximumStringLength) const override;
+    // -1 for a text the parameter cannot read.
+    float getValueForText (const juce::String& text) const override;
+    bool isOrientationInverted() const override;
+    bool isAutomatable() const override;
+    bool isMetaParameter() const override;
+    Category getCategory() const override;
+    juce::String getCurrentValueAsText() const override;
+    juce::StringArray getAllValueStrings() const override;
+
+    int32_t getOwnIndex() const noexcept { return ownIndex; }
+
+private:
+    Parameter& parameter() const;
+    float hostScaleFactor() const;
+
+    HalvornAudioProcessor& owner;
+    const int32_t ownIndex;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HalvornAudioProcessorParameter)
+};
+
+// Wraps the play head the host hands over. Positions come from the host; transport requests go
+// to REAPER when the owner is bound to it, and do nothing otherwise.
+class HalvornAudioProcessor::HalvornAudioPlayHead : public juce::AudioPlayHead
+{
+public:
+    HalvornAudioPlayHead (HalvornAudioProcessor& owner, juce::AudioPlayHead* hostPlayHead);
+    ~HalvornAudioPlayHead() override;
+
+    juce::Optional<PositionInfo> getPosition() const override;
+    bool canControlTransport() override;
+    void transportPlay (bool shouldStartPlaying) override;
+    void transportRecord (bool shouldStartRecording) override;
+    void transportRewind() override;
+    // Moves REAPER's edit cursor, the view and playback.
+    void transportSetPosition (double seconds);
+
+    juce::AudioPlayHead* getHostPlayHead() const noexcept { return hostPlayHead; }
+
+private:
+    HalvornAudioProcessor& owner;
+    juce::AudioPlayHead* const hostPlayHead;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HalvornAudioPlayHead)
+};
