@@ -197,7 +197,7 @@ void ParamManager::writeSlotToXml (const PresetSlot& slot, juce::XmlElement& ele
     }
 }
 
-void ParamManager::captureInto (PresetSlot& slot) const
+void ParamManager::sizeSlot (PresetSlot& slot) const
 {
     const auto n = (size_t) numParameters;
     if (slot.values.size() < n)
@@ -206,6 +206,11 @@ void ParamManager::captureInto (PresetSlot& slot) const
         slot.present.resize (n, false);
     if (slot.defaults.size() < n)
         slot.defaults.resize (n, 0.0);
+}
+
+void ParamManager::captureInto (PresetSlot& slot) const
+{
+    sizeSlot (slot);
 
     for (int i = 0; i < numParameters; ++i)
     {
@@ -241,13 +246,7 @@ void ParamManager::readSlotFromXml (PresetSlot& slot, const juce::XmlElement& el
     const auto* logical = hvn::findChildIgnoringCase (element, logicalTag);
     slot.partial = hvn::getConfigBool (element, partialAttribute);
 
-    const auto n = (size_t) numParameters;
-    if (slot.values.size() < n)
-        slot.values.resize (n, 0.0);
-    if (slot.present.size() < n)
-        slot.present.resize (n, false);
-    if (slot.defaults.size() < n)
-        slot.defaults.resize (n, 0.0);
+    sizeSlot (slot);
 
     // The value text first, then the exact number, each under the id and then the old id.
     auto readUnder = [&element, logical] (const Parameter& parameter, const juce::String& name, double& v)

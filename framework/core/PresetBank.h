@@ -103,6 +103,8 @@ public:
 
 private:
     bool isValidSlotIndex (int index) const noexcept { return index >= 0 && index < (int) presetSlots.size(); }
+    // Grows the slot's arrays to the parameter count.
+    void sizeSlot (PresetSlot& slot) const;
     void captureInto (PresetSlot& slot) const;
     void applyCurrentSlotAsLoaded();
     // Values and defaults of a slot onto every parameter (forced), extra strings replaced.
