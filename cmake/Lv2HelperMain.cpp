@@ -11,6 +11,10 @@ int main (int argc, char** argv)
     ::mkdir (QUILLO_BUILD_HOME, 0755);
     ::setenv ("HOME", QUILLO_BUILD_HOME, 1);
     ::unsetenv ("XDG_CONFIG_HOME");
+#ifdef QUILLO_PRELOAD
+    ::setenv ("LD_PRELOAD", QUILLO_PRELOAD, 1);
+    ::setenv ("ASAN_OPTIONS", "detect_leaks=0", 1);
+#endif
 
     std::vector<char*> args;
     args.push_back (const_cast<char*> (QUILLO_JUCE_LV2_HELPER));
