@@ -1,8 +1,8 @@
-#include "product/plugin/TestProductProcessor.h"
+#include "product/processor/HvnZenthraAudioProcessor.h"
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
-    return new hvn::TestProductProcessor();
+    return new HvnZenthraAudioProcessor();
 }

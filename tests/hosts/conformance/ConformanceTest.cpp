@@ -199,16 +199,29 @@ void identity (const Format& format)
 // a program change).
 struct ExpectedParameter
 {
-    const char* name;
+    juce::String name;
     int numSteps; // 0: continuous
     bool automatable;
 };
 
-const ExpectedParameter expectedParameters[] = {
-    { "Plot 0 Offset", 0, true },
-    { "Plot 0 Offset Active", 2, true },
-    { "Precision", 3, false },
-};
+// The product's 49: nine global settings, then ten per plot; only the plot offsets and their
+// switches are automatable. The names keep the product's spelling ("Plot 0Offset Active ").
+std::vector<ExpectedParameter> expectedParameters()
+{
+    std::vector<ExpectedParameter> list {
+        { "Analyzer Precision", 3, false }, { "FFT Window Type", 4, false },   { "Analyzer Weighting", 28, false },
+        { "Auditory Masking", 2, false },   { "Analyzer Range", 8, false },    { "Analyzer Max", 5, false },
+        { "Tone Generator Mode", 4, false }, { "Analyzer Bandwidth", 2, false }, { "Invert Masking", 2, false },
+    };
+    const ExpectedParameter plotRows[] = { { " Visible", 2, false }, { " Source", 4, false }, { " Smoothing", 6, false },
+                                           { " Decode", 5, false },  { " Detection", 2, false }, { " Timing", 5, false },
+                                           { " Style", 4, false },   { " Colour", 15, false },   { "Offset", 0, true },
+                                           { "Offset Active ", 2, true } };
+    for (int plot = 0; plot < 4; ++plot)
+        for (const auto& row : plotRows)
+            list.push_back ({ "Plot " + juce::String (plot) + row.name, row.numSteps, row.automatable });
+    return list;
+}
 
 // JUCE's VST3 wrapper turns a program list into a parameter named "Program". Setting it loads a
 // program, a host action of its own rather than a value for a state to give back.
@@ -253,9 +266,16 @@ void parameters (const Format& format)
         }
     }
 
-    for (const auto& expected : expectedParameters)
+    // Only the format's own additions (a bypass, a program change) come on top of the 49.
+    const auto expectedList = expectedParameters();
+    int own = 0;
+    for (auto* p : params)
+        own += p->getName (1024) == "Bypass" || p->getName (1024) == "Program" ? 0 : 1;
+    EXPECT_EQ (own, (int) expectedList.size());
+
+    for (const auto& expected : expectedList)
     {
-        SCOPED_TRACE (expected.name);
+        SCOPED_TRACE (expected.name.toStdString());
         auto* p = [&]() -> juce::AudioProcessorParameter*
         {
             for (auto* candidate : params)

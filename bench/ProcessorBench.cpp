@@ -1,0 +1,424 @@
+// The product processor as a host runs it: 48 kHz, 512-sample stereo blocks, four plots visible
+// on the input, precision High, and a reader taking a frame after every block (10.7 ms of
+// audio, the editor's 10 ms tick). Side by side, the same audio through Debian's LSP Spectrum
+// Analyzer x2 (lsp-plugins-lv2), loaded by a minimal LV2 host in this program.
+//
+// The reported time is the audio thread's CPU time per block (manual time). Counters, in CPU
+// milliseconds per second of audio:
+//   audio_ms_per_s:    the audio thread (processBlock or run);
+//   analysis_ms_per_s: every other thread of the process (our analysis threads);
+//   total_ms_per_s:    the two together.
+// read_us is one frame read-out through the value exchange (the editor's side, not in total).
+// After each block the benchmark lets the analysis thread catch up, as it does in real time, so
+// every hop finds a pending frame request.
+
+#include "product/processor/HvnZenthraAudioProcessor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <dlfcn.h>
+#include <glob.h>
+#include <time.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr double benchRate = 48000.0;
+constexpr int benchBlock = 512;
+constexpr int signalLength = 48000; // one second, looped
+
+double cpuSeconds (clockid_t clock)
+{
+    timespec ts {};
+    clock_gettime (clock, &ts);
+    return (double) ts.tv_sec + 1e-9 * (double) ts.tv_nsec;
+}
+
+double threadCpu() { return cpuSeconds (CLOCK_THREAD_CPUTIME_ID); }
+double processCpu() { return cpuSeconds (CLOCK_PROCESS_CPUTIME_ID); }
+
+// Music-like test signal: three partials and some noise, different per channel.
+std::vector<float> makeSignal (int channel)
+{
+    std::vector<float> s ((size_t) signalLength);
+    juce::Random random (1234 + channel);
+    for (int i = 0; i < signalLength; ++i)
+    {
+        const double t = i / benchRate;
+        s[(size_t) i] = (float) (0.3 * std::sin (2.0 * juce::MathConstants<double>::pi * (220.0 + 3.0 * channel) * t)
+                                 + 0.1 * std::sin (2.0 * juce::MathConstants<double>::pi * 1870.0 * t)
+                                 + 0.05 * std::sin (2.0 * juce::MathConstants<double>::pi * 9100.0 * t)
+                                 + 0.02 * (random.nextFloat() - 0.5f));
+    }
+    return s;
+}
+
+// Accounting shared by both benchmarks.
+struct CpuMeter
+{
+    double processStart = processCpu();
+    double threadStart = threadCpu();
+    double audioSeconds = 0.0;
+    double audioThreadSeconds = 0.0;
+
+    void addBlock (double cpuSeconds)
+    {
+        audioThreadSeconds += cpuSeconds;
+        audioSeconds += benchBlock / benchRate;
+    }
+
+    void report (benchmark::State& state) const
+    {
+        const double own = threadCpu() - threadStart;
+        const double others = processCpu() - processStart - own;
+        if (audioSeconds <= 0.0)
+            return;
+        state.counters["audio_ms_per_s"] = 1000.0 * audioThreadSeconds / audioSeconds;
+        state.counters["analysis_ms_per_s"] = 1000.0 * others / audioSeconds;
+        state.counters["total_ms_per_s"] = 1000.0 * (audioThreadSeconds + others) / audioSeconds;
+    }
+};
+
+//==============================================================================
+void setAndDispatch (HvnZenthraAudioProcessor& p, int index, double value)
+{
+    {
+        const juce::ScopedLock sl (p.controller.lock);
+        p.controller.paramManager->getParameter (index).setValue (true, value);
+    }
+    const juce::ScopedLock sl (p.getCallbackLock());
+    p.dispatchParameterChanges();
+}
+
+// The analysis thread drains at most 128 chunks per signal; a wait that times out drains
+// nothing, so a waiting caller has to keep signalling.
+void waitUntilPendingAtMost (DualAnalyzer& a, int chunks)
+{
+    auto& thread = a.getStereoAnalyzer().getThread();
+    while (thread.pendingChunks() > chunks)
+    {
+        thread.wake();
+        juce::Thread::sleep (1);
+    }
+}
+
+void BM_ZenthraProcessBlock (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juceInit;
+    auto processor = std::make_unique<HvnZenthraAudioProcessor>();
+    auto& p = *processor;
+    p.prepareToPlay (benchRate, benchBlock);
+    for (int n = 0; n < 4; ++n)
+    {
+        setAndDispatch (p, hvn::zenthra::plotParamIndex (n, plotParamVisible), 1.0);
+        setAndDispatch (p, hvn::zenthra::plotParamIndex (n, plotParamSource), hvn::zenthra::sourceInput);
+    }
+    setAndDispatch (p, paramFftPrecision, 2.0);
+
+    const std::vector<std::vector<float>> signal { makeSignal (0), makeSignal (1) };
+    // The host's float block: main input, sidechain, output share the first channels.
+    juce::AudioBuffer<float> block (p.getTotalNumInputChannels(), benchBlock);
+    juce::MidiBuffer midi;
+    int position = 0;
+    double readSeconds = 0.0;
+    std::int64_t reads = 0, frames = 0;
+
+    CpuMeter meter;
+    for (auto _ : state)
+    {
+        block.clear();
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < benchBlock; ++i)
+                block.setSample (ch, i, signal[(size_t) ch][(size_t) ((position + i) % signalLength)]);
+        position = (position + benchBlock) % signalLength;
+
+        const double t0 = threadCpu();
+        {
+            const juce::ScopedLock sl (p.getCallbackLock());
+            p.processBlock (block, midi);
+        }
+        const double t1 = threadCpu();
+        state.SetIterationTime (t1 - t0);
+        meter.addBlock (t1 - t0);
+        waitUntilPendingAtMost (p.getInputAnalyzer(), 0);
+
+        // The editor's read-out between two blocks.
+        const double t2 = threadCpu();
+        {
+            const juce::ScopedLock sl (p.getCallbackLock());
+            const auto frame = p.getValue (HvnZenthraAudioProcessor::idInputSpectrum);
+            frames += frame.isVoid() ? 0 : 1;
+        }
+        readSeconds += threadCpu() - t2;
+        ++reads;
+    }
+
+    meter.report (state);
+    state.counters["read_us"] = 1e6 * readSeconds / (double) juce::jmax<std::int64_t> (1, reads);
+    state.counters["frames_per_s"] = (double) frames / juce::jmax (1e-9, meter.audioSeconds);
+}
+BENCHMARK (BM_ZenthraProcessBlock)->UseManualTime()->Unit (benchmark::kMicrosecond)->Iterations (20000);
+
+//==============================================================================
+// A minimal LV2 host: the few C declarations of the LV2 headers it needs.
+struct LV2Feature
+{
+    const char* URI;
+    void* data;
+};
+
+struct LV2Descriptor
+{
+    const char* URI;
+    void* (*instantiate) (const LV2Descriptor*, double, const char*, const LV2Feature* const*);
+    void (*connect_port) (void*, uint32_t, void*);
+    void (*activate) (void*);
+    void (*run) (void*, uint32_t);
+    void (*deactivate) (void*);
+    void (*cleanup) (void*);
+    const void* (*extension_data) (const char*);
+};
+
+struct LV2UridMap
+{
+    void* handle;
+    uint32_t (*map) (void*, const char*);
+};
+
+struct LV2OptionsOption
+{
+    uint32_t context;
+    uint32_t subject;
+    uint32_t key;
+    uint32_t size;
+    uint32_t type;
+    const void* value;
+};
+
+struct LV2Atom
+{
+    uint32_t size;
+    uint32_t type;
+};
+
+struct LV2AtomSequence
+{
+    LV2Atom atom;
+    uint32_t unit;
+    uint32_t pad;
+};
+
+struct UridTable
+{
+    std::mutex mutex;
+    std::map<std::string, uint32_t> ids;
+
+    static uint32_t map (void* handle, const char* uri)
+    {
+        auto& self = *static_cast<UridTable*> (handle);
+        const std::lock_guard<std::mutex> l (self.mutex);
+        auto [it, inserted] = self.ids.emplace (uri, (uint32_t) self.ids.size() + 1);
+        return it->second;
+    }
+};
+
+struct PortInfo
+{
+    enum Kind
+    {
+        audio,
+        control,
+        atom,
+        other
+    };
+    Kind kind = other;
+    bool input = false;
+    std::string symbol;
+    float defaultValue = 0.0f;
+};
+
+// Port list of an installed plug-in, from lilv-utils' lv2info.
+std::vector<PortInfo> readPorts (const std::string& uri)
+{
+    std::vector<PortInfo> ports;
+    const std::string command = "LV2_PATH=/usr/lib/lv2 lv2info '" + uri + "' 2>/dev/null";
+    FILE* pipe = ::popen (command.c_str(), "r");
+    if (pipe == nullptr)
+        return ports;
+
+    char line[1024];
+    while (std::fgets (line, sizeof (line), pipe) != nullptr)
+    {
+        const juce::String text = juce::String (line).trim();
+        if (text.startsWith ("Port ") && text.endsWithChar (':'))
+        {
+            ports.emplace_back();
+            continue;
+        }
+        if (ports.empty())
+            continue;
+        auto& port = ports.back();
+        if (text.contains ("lv2core#AudioPort"))
+            port.kind = PortInfo::audio;
+        else if (text.contains ("lv2core#ControlPort"))
+            port.kind = PortInfo::control;
+        else if (text.contains ("atom#AtomPort"))
+            port.kind = PortInfo::atom;
+        else if (text.contains ("lv2core#InputPort"))
+            port.input = true;
+        else if (text.startsWith ("Symbol:"))
+            port.symbol = text.fromFirstOccurrenceOf (":", false, false).trim().toStdString();
+        else if (text.startsWith ("Default:"))
+            port.defaultValue = text.fromFirstOccurrenceOf (":", false, false).trim().getFloatValue();
+    }
+    ::pclose (pipe);
+    return ports;
+}
+
+void BM_LspSpectrumAnalyzerRun (benchmark::State& state)
+{
+    const std::string uri = "http://lsp-plug.in/plugins/lv2/spectrum_analyzer_x2";
+    const std::string bundle = "/usr/lib/lv2/lsp-plugins.lv2/";
+
+    glob_t found {};
+    if (::glob ((bundle + "lsp-plugins-lv2-*.so").c_str(), 0, nullptr, &found) != 0 || found.gl_pathc == 0)
+    {
+        state.SkipWithError ("lsp-plugins-lv2 is not installed");
+        return;
+    }
+    void* library = ::dlopen (found.gl_pathv[0], RTLD_NOW | RTLD_LOCAL);
+    ::globfree (&found);
+    if (library == nullptr)
+    {
+        state.SkipWithError ("cannot load the LSP library");
+        return;
+    }
+
+    using DescriptorFn = const LV2Descriptor* (*) (uint32_t);
+    const auto descriptorFn = reinterpret_cast<DescriptorFn> (::dlsym (library, "lv2_descriptor"));
+    const LV2Descriptor* descriptor = nullptr;
+    for (uint32_t i = 0; descriptorFn != nullptr && (descriptor = descriptorFn (i)) != nullptr; ++i)
+        if (uri == descriptor->URI)
+            break;
+    auto ports = readPorts (uri);
+    if (descriptor == nullptr || ports.empty())
+    {
+        state.SkipWithError ("spectrum_analyzer_x2 or its port list not found");
+        return;
+    }
+
+    UridTable urids;
+    LV2UridMap uridMap { &urids, &UridTable::map };
+    const int32_t maxBlock = benchBlock;
+    const float rate = (float) benchRate;
+    const uint32_t atomInt = UridTable::map (&urids, "http://lv2plug.in/ns/ext/atom#Int");
+    const uint32_t atomFloat = UridTable::map (&urids, "http://lv2plug.in/ns/ext/atom#Float");
+    const LV2OptionsOption options[] = {
+        { 0, 0, UridTable::map (&urids, "http://lv2plug.in/ns/ext/buf-size#maxBlockLength"), sizeof (int32_t), atomInt, &maxBlock },
+        { 0, 0, UridTable::map (&urids, "http://lv2plug.in/ns/ext/buf-size#nominalBlockLength"), sizeof (int32_t), atomInt, &maxBlock },
+        { 0, 0, UridTable::map (&urids, "http://lv2plug.in/ns/ext/parameters#sampleRate"), sizeof (float), atomFloat, &rate },
+        { 0, 0, 0, 0, 0, nullptr },
+    };
+    LV2Feature mapFeature { "http://lv2plug.in/ns/ext/urid#map", &uridMap };
+    LV2Feature optionsFeature { "http://lv2plug.in/ns/ext/options#options", const_cast<LV2OptionsOption*> (options) };
+    const LV2Feature* features[] = { &mapFeature, &optionsFeature, nullptr };
+
+    void* instance = descriptor->instantiate (descriptor, benchRate, bundle.c_str(), features);
+    if (instance == nullptr)
+    {
+        state.SkipWithError ("LSP refused to instantiate");
+        return;
+    }
+
+    // Both channels analysed, Hann window, FFT size 16384 (the nearest to our High precision).
+    std::map<std::string, float> settings { { "on_0", 1.0f }, { "on_1", 1.0f }, { "wnd", 0.0f }, { "tol", 4.0f },
+                                            { "enabled", 1.0f } };
+    std::vector<float> controls (ports.size());
+    std::vector<std::vector<float>> audio (ports.size());
+    constexpr size_t atomCapacity = 1 << 16;
+    std::vector<std::vector<uint64_t>> atoms (ports.size());
+    const uint32_t sequenceType = UridTable::map (&urids, "http://lv2plug.in/ns/ext/atom#Sequence");
+    const uint32_t chunkType = UridTable::map (&urids, "http://lv2plug.in/ns/ext/atom#Chunk");
+    std::vector<float*> inputs, outputs;
+
+    for (size_t i = 0; i < ports.size(); ++i)
+    {
+        const auto& port = ports[i];
+        switch (port.kind)
+        {
+            case PortInfo::audio:
+                audio[i].assign ((size_t) benchBlock, 0.0f);
+                descriptor->connect_port (instance, (uint32_t) i, audio[i].data());
+                (port.input ? inputs : outputs).push_back (audio[i].data());
+                break;
+            case PortInfo::control:
+            {
+                const auto s = settings.find (port.symbol);
+                controls[i] = s != settings.end() && port.input ? s->second : port.defaultValue;
+                descriptor->connect_port (instance, (uint32_t) i, &controls[i]);
+                break;
+            }
+            case PortInfo::atom:
+                atoms[i].assign (atomCapacity / sizeof (uint64_t), 0);
+                descriptor->connect_port (instance, (uint32_t) i, atoms[i].data());
+                break;
+            case PortInfo::other:
+                break;
+        }
+    }
+
+    const auto resetAtoms = [&]
+    {
+        for (size_t i = 0; i < ports.size(); ++i)
+        {
+            if (ports[i].kind != PortInfo::atom)
+                continue;
+            auto* sequence = reinterpret_cast<LV2AtomSequence*> (atoms[i].data());
+            sequence->unit = 0;
+            sequence->pad = 0;
+            if (ports[i].input)
+                sequence->atom = { 8, sequenceType };
+            else
+                sequence->atom = { (uint32_t) (atomCapacity - sizeof (LV2Atom)), chunkType };
+        }
+    };
+
+    if (descriptor->activate != nullptr)
+        descriptor->activate (instance);
+
+    const std::vector<std::vector<float>> signal { makeSignal (0), makeSignal (1) };
+    int position = 0;
+    CpuMeter meter;
+    for (auto _ : state)
+    {
+        for (size_t ch = 0; ch < inputs.size() && ch < 2; ++ch)
+            for (int i = 0; i < benchBlock; ++i)
+                inputs[ch][i] = signal[ch][(size_t) ((position + i) % signalLength)];
+        position = (position + benchBlock) % signalLength;
+        resetAtoms();
+
+        const double t0 = threadCpu();
+        descriptor->run (instance, (uint32_t) benchBlock);
+        const double t1 = threadCpu();
+        state.SetIterationTime (t1 - t0);
+        meter.addBlock (t1 - t0);
+    }
+    meter.report (state);
+
+    if (descriptor->deactivate != nullptr)
+        descriptor->deactivate (instance);
+    descriptor->cleanup (instance);
+    // The library stays loaded: LSP keeps process-wide state behind.
+}
+BENCHMARK (BM_LspSpectrumAnalyzerRun)->UseManualTime()->Unit (benchmark::kMicrosecond)->Iterations (20000);
+
+} // namespace

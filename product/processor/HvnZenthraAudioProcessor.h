@@ -1,0 +1,95 @@
+#pragma once
+
+#include "analysis/DualAnalyzer.h"
+#include "analysis/ToneGenerator.h"
+#include "framework/core/HalvornAudioProcessor.h"
+#include "product/processor/ZenthraParameters.h"
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+// The product's processor: passes the audio, feeds the input and sidechain analysers in chunks
+// of at most 32 samples, sounds the test tone and answers the editors' value requests.
+//
+// Value exchange ids: 0 main input is mono, 1 host bypass, 2 sidechain active, 3 input
+// spectrum, 4 sidechain spectrum, 5 [frame number, input spectrum] for other instances, 6 bin
+// spacing of the input analyser in Hz, 7 prepared or playback started since the last read.
+// Controls: 0 tone target [Hz, dB], 1 tone stop.
+class HvnZenthraAudioProcessor : public HalvornAudioProcessor
+{
+public:
+    enum ValueId : int32_t
+    {
+        idInputIsMono = 0,
+        idBypassed = 1,
+        idSidechainActive = 2,
+        idInputSpectrum = 3,
+        idSidechainSpectrum = 4,
+        idSharedSpectrum = 5,
+        idBinSpacing = 6,
+        idPlaybackStarted = 7
+    };
+
+    enum ControlId : int32_t
+    {
+        controlToneTarget = 0,
+        controlToneStop = 1
+    };
+
+    HvnZenthraAudioProcessor();
+    ~HvnZenthraAudioProcessor() override;
+
+    void prepareToPlay (double sampleRate, int blockSize) override;
+    double getTailLengthSeconds() const override { return 0.0; }
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    void processDoubleBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi, bool bypassed) override;
+    void parameterChanged (int32_t index) override;
+
+    juce::var getValue (int32_t id) override;
+    void setValue (int32_t id, const juce::var& value) override;
+
+    static juce::var spectrumToVar (const std::vector<double>& spectrum);
+
+    // --- read-only views for tests and benchmarks ---
+    DualAnalyzer& getInputAnalyzer() noexcept { return inputAnalyzer; }
+    DualAnalyzer& getSidechainAnalyzer() noexcept { return sidechainAnalyzer; }
+    const ToneGenerator& getToneGenerator() const noexcept { return toneGenerator; }
+    uint64_t getVisiblePlots() const noexcept { return visiblePlots; }
+    uint64_t getInputSourcePlots() const noexcept { return inputSourcePlots; }
+    uint64_t getSidechainSourcePlots() const noexcept { return sidechainSourcePlots; }
+    bool isEngineReady() const noexcept { return engineReady.load(); }
+
+private:
+    static BusesProperties productBuses();
+
+    void reconfigureAnalyzers();
+    void raiseDspChangedOnAll();
+    void processStereoChunks (const juce::AudioBuffer<double>& input, const juce::AudioBuffer<double>* sidechain,
+                              juce::AudioBuffer<double>& output, int numSamples);
+    void processMonoChunks (const juce::AudioBuffer<double>& input, const juce::AudioBuffer<double>* sidechain,
+                            juce::AudioBuffer<double>& output, int numSamples);
+
+    DualAnalyzer inputAnalyzer;
+    DualAnalyzer sidechainAnalyzer;
+    uint64_t visiblePlots = 0;
+    uint64_t inputSourcePlots = 0;
+    uint64_t sidechainSourcePlots = 0;
+    ToneGenerator toneGenerator;
+    bool inputIsMono = false;
+    bool bypassed = false;
+    int32_t inputFrameNumber = 0;
+    std::vector<double> spectrumBuffer;
+    int32_t sidechainFrameNumber = 0;
+    bool sidechainActive = false;
+    bool playbackStarted = false;
+    bool wasPlaying = false;
+    // The registry hands the instance out from the end of the base constructor until the start
+    // of the base destructor; the value exchange answers only while the engine exists.
+    std::atomic<bool> engineReady { false };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HvnZenthraAudioProcessor)
+};
