@@ -5,14 +5,29 @@
 # for sample. Every process started here is stopped again, also when a step fails.
 set -euo pipefail
 
+# JACK keeps its servers, clients and semaphores in /dev/shm, shared by every run on the machine
+# and left behind by runs that were killed. Where the system allows it, the test runs in a mount
+# namespace of its own with a fresh /dev/shm; elsewhere it shares /dev/shm and takes turns.
+if [[ -z "${QUILLO_SHM_DONE:-}" ]]; then
+    export QUILLO_SHM_DONE=1
+    for unshare in "unshare --mount --propagation private" \
+                   "unshare --map-root-user --mount --propagation private"; do
+        if $unshare true 2>/dev/null; then
+            exec $unshare bash -c 'mount -t tmpfs -o mode=1777 quillo-shm /dev/shm 2>/dev/null; exec "$0" "$@"' "$0" "$@"
+        fi
+    done
+fi
+
 bundle="$1" uri="$2" compare="$3"
 work=$(mktemp -d "${TMPDIR:-/tmp}/quillo-host-XXXXXX")
 mkdir "$work/home"
 export HOME="$work/home" XDG_CONFIG_HOME=
 export LV2_PATH
 LV2_PATH=$(cd "$(dirname "$bundle")" && pwd)
-# A server of our own, never the user's; clients must not start one behind our back.
-export JACK_DEFAULT_SERVER="quillo-test-$$-$RANDOM" JACK_NO_AUDIO_RESERVATION=1 JACK_NO_START_SERVER=1
+# A server of our own, never the user's; clients must not start one behind our back. Runs take
+# turns (below), so one fixed name serves them all: a run killed before its clean-up leaves an
+# entry that the next run's server takes over, instead of filling JACK's table of servers.
+export JACK_DEFAULT_SERVER="quillo-test" JACK_NO_AUDIO_RESERVATION=1 JACK_NO_START_SERVER=1
 
 jackd_pid= jalv_pid= rec_pid= play_pid= watchdog_pid=
 
@@ -86,6 +101,9 @@ jalv_pid=$!
 exec 3>"$work/console"
 poll "jalv's ports" jack jack_lsp quillo:audio_out_2
 kill -0 "$jalv_pid" 2>/dev/null || fail "jalv quit"
+# Its ports exist a little before the client is active; the recorder connects only once.
+poll "jalv to become active" connect quillo:audio_out_2 system:playback_2
+jack jack_disconnect quillo:audio_out_2 system:playback_2 || fail "could not disconnect the probe"
 
 jack_rec -f "$work/out.wav" -d 5 -b 32 quillo:audio_out_1 quillo:audio_out_2 >"$work/rec.log" 2>&1 9>&- &
 rec_pid=$!
