@@ -44,3 +44,8 @@ awk '
 ' "$work/info" >"$work/ports"
 echo "ports:"; cat "$work/ports"
 diff -u "$expected_ports" "$work/ports" || fail "the LV2 ports differ from $expected_ports"
+
+# lilv-utils does not print LV2 parameters; the bundle's description must declare all 49.
+parameters=$(grep -c 'a lv2:Parameter' "$bundle/dsp.ttl" || true)
+[[ "$parameters" -eq 49 ]] || fail "the bundle declares $parameters parameters instead of 49"
+echo "parameters: $parameters"
