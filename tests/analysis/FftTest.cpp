@@ -254,19 +254,19 @@ TEST (RealFft, BackwardMatchesItsDefinition)
     // y[j] = X0 + (-1)^j XN/2 + 2 sum (Re Xk cos - Im Xk sin), on a spectrum that is not a forward result.
     const int n = 4800;
     SetupPtr s (createFftSetup (n));
-    std::vector<double> spec ((size_t) n);
+    std::vector<double> spectrum ((size_t) n);
     for (int i = 0; i < n; ++i)
-        spec[(size_t) i] = std::cos (0.01 * i * i) / (1 + i % 7);
+        spectrum[(size_t) i] = std::cos (0.01 * i * i) / (1 + i % 7);
 
     std::vector<double> y ((size_t) n);
-    fftTransform (s.get(), spec.data(), y.data(), nullptr, 1);
+    fftTransform (s.get(), spectrum.data(), y.data(), nullptr, 1);
     for (int j : { 0, 1, 17, 1200, 2399, 4799 })
     {
-        long double v = spec[0] + (j % 2 == 0 ? 1 : -1) * (long double) spec[1];
+        long double v = spectrum[0] + (j % 2 == 0 ? 1 : -1) * (long double) spectrum[1];
         for (int k = 1; k < n / 2; ++k)
         {
             const long double a = 2.0L * 3.14159265358979323846264338327950288L * (long double) (((std::int64_t) k * j) % n) / n;
-            v += 2.0L * (spec[(size_t) (2 * k)] * std::cos (a) - spec[(size_t) (2 * k + 1)] * std::sin (a));
+            v += 2.0L * (spectrum[(size_t) (2 * k)] * std::cos (a) - spectrum[(size_t) (2 * k + 1)] * std::sin (a));
         }
         EXPECT_NEAR (y[(size_t) j], (double) v, 1e-9) << j;
     }

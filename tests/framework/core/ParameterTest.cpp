@@ -26,7 +26,7 @@ TEST (Parameter, SplitsIdSpecifications)
 {
     struct Case
     {
-        const char* spec;
+        const char* idSpec;
         const char* id;
         const char* alternativeId;
     };
@@ -38,11 +38,11 @@ TEST (Parameter, SplitsIdSpecifications)
     };
     for (const auto& c : cases)
     {
-        const Parameter p (c.spec, "", "", 0, "", 0.0, 1.0, 0.0, 0);
-        EXPECT_EQ (p.getId(), c.id) << c.spec;
-        EXPECT_EQ (p.getAlternativeId(), c.alternativeId) << c.spec;
-        EXPECT_EQ (p.hasAlternativeId(), *c.alternativeId != 0) << c.spec;
-        EXPECT_EQ (p.getName(), c.spec) << "an empty name takes the whole specification";
+        const Parameter p (c.idSpec, "", "", 0, "", 0.0, 1.0, 0.0, 0);
+        EXPECT_EQ (p.getId(), c.id) << c.idSpec;
+        EXPECT_EQ (p.getAlternativeId(), c.alternativeId) << c.idSpec;
+        EXPECT_EQ (p.hasAlternativeId(), *c.alternativeId != 0) << c.idSpec;
+        EXPECT_EQ (p.getName(), c.idSpec) << "an empty name takes the whole specification";
     }
 
     const Parameter named ("newId|oldId", "Range", "dB", 0, "", 0.0, 1.0, 0.0, 0);
