@@ -1,9 +1,12 @@
 #include "framework/core/AlignedBuffer.h"
 #include "framework/core/NumberText.h"
+#include "framework/core/TypedParameters.h"
+#include "support/TestHome.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <cstdint>
 #include <random>
 
@@ -33,22 +36,51 @@ TEST (NumberText, ScansLikePercentLf)
     }
 }
 
+// Switches the process to a comma-decimal locale, building one under the test HOME when the
+// system has none installed (localedef from Debian's libc-bin and locales).
+bool useCommaLocale()
+{
+    if (std::setlocale (LC_ALL, "de_DE.UTF-8") == nullptr)
+    {
+        const auto folder = hvntest::testHome().getChildFile ("locale");
+        folder.createDirectory();
+        const auto command = "localedef -i de_DE -f UTF-8 '" + folder.getFullPathName() + "/de_DE.UTF-8' >/dev/null 2>&1";
+        if (std::system (command.toRawUTF8()) != 0)
+            return false;
+        ::setenv ("LOCPATH", folder.getFullPathName().toRawUTF8(), 1);
+        if (std::setlocale (LC_ALL, "de_DE.UTF-8") == nullptr)
+            return false;
+    }
+    return std::localeconv()->decimal_point[0] == ',';
+}
+
 TEST (NumberText, IgnoresTheProcessLocale)
 {
-    // A comma-decimal locale must change nothing; skip quietly where none is installed.
+    // A host may run with a comma-decimal locale: number text and parameter text must not change.
     const char* previous = std::setlocale (LC_ALL, nullptr);
     const std::string saved = previous != nullptr ? previous : "C";
-    const bool haveCommaLocale = std::setlocale (LC_ALL, "de_DE.UTF-8") != nullptr;
+    if (! useCommaLocale())
+    {
+        std::setlocale (LC_ALL, saved.c_str());
+        GTEST_SKIP() << "no comma-decimal locale could be made";
+    }
 
     double out = 0.0;
     EXPECT_TRUE (hvn::scanDouble ("2.25", out));
     EXPECT_EQ (out, 2.25);
+    EXPECT_TRUE (hvn::scanDouble ("12 dB", out));
+    EXPECT_EQ (out, 12.0);
     EXPECT_EQ (hvn::formatFixed (2.25, 2), "2.25");
     EXPECT_EQ (hvn::exactDoubleText (0.1), "0.1");
 
+    DecibelParameter level ("level", "Level", "dB", 1, "", -30.0, 10.0, 0.0, 0);
+    EXPECT_EQ (level.valueToTextWithUnit (-2.5), "-2.5 dB");
+    EXPECT_TRUE (level.textToValue ("-2.5 dB", out));
+    EXPECT_EQ (out, -2.5);
+    EXPECT_TRUE (level.textToValue ("1,5", out));
+    EXPECT_EQ (out, 1.5);
+
     std::setlocale (LC_ALL, saved.c_str());
-    if (! haveCommaLocale)
-        GTEST_SKIP() << "no comma-decimal locale installed";
 }
 
 TEST (NumberText, FormatsLikePrintf)
