@@ -42,7 +42,7 @@ TEST (Parameter, SplitsIdSpecifications)
         EXPECT_EQ (p.getId(), c.id) << c.idSpec;
         EXPECT_EQ (p.getAlternativeId(), c.alternativeId) << c.idSpec;
         EXPECT_EQ (p.hasAlternativeId(), *c.alternativeId != 0) << c.idSpec;
-        EXPECT_EQ (p.getName(), c.idSpec) << "an empty name takes the whole specification";
+        EXPECT_EQ (p.getName(), c.idSpec) << "an empty name takes the whole id text";
     }
 
     const Parameter named ("newId|oldId", "Range", "dB", 0, "", 0.0, 1.0, 0.0, 0);
