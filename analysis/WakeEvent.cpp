@@ -24,15 +24,18 @@ timespec monotonicNow()
 }
 } // namespace
 
+// Signal stores the flag then reads the sleeper count; a waiter stores the count then (in the
+// kernel) reads the flag. That store-then-load pairing needs sequentially consistent operations:
+// with weaker orders both sides could miss each other and the wake-up would wait for the timeout.
 void WakeEvent::signal() noexcept
 {
-    if (state.exchange (1, std::memory_order_acq_rel) == 0 && sleepers.load (std::memory_order_acquire) > 0)
+    if (state.exchange (1) == 0 && sleepers.load() > 0)
         futex (state, FUTEX_WAKE_PRIVATE, 1, nullptr);
 }
 
 bool WakeEvent::wait (int timeoutMs) noexcept
 {
-    if (state.exchange (0, std::memory_order_acq_rel) == 1)
+    if (state.exchange (0) == 1)
         return true;
 
     auto deadline = monotonicNow();
@@ -54,14 +57,14 @@ bool WakeEvent::wait (int timeoutMs) noexcept
             --left.tv_sec;
         }
         if (left.tv_sec < 0)
-            return state.exchange (0, std::memory_order_acq_rel) == 1;
+            return state.exchange (0) == 1;
 
-        sleepers.fetch_add (1, std::memory_order_acq_rel);
+        sleepers.fetch_add (1);
         // Sleeps only while the word still reads 0; a signal in between makes this return at once.
         futex (state, FUTEX_WAIT_PRIVATE, 0, &left);
-        sleepers.fetch_sub (1, std::memory_order_acq_rel);
+        sleepers.fetch_sub (1);
 
-        if (state.exchange (0, std::memory_order_acq_rel) == 1)
+        if (state.exchange (0) == 1)
             return true;
     }
 }
