@@ -1,0 +1,3 @@
+#include "display/ScalableComponent.h"
+
+ScalableComponent::~ScalableComponent() = default;
