@@ -135,6 +135,12 @@ Colour dimmedWhenDisabled (Colour colour, const Component& component)
 }
 } // namespace
 
+bool isAlertScreenReaderLabel (const Label& label)
+{
+    return dynamic_cast<const AlertWindow*> (label.getParentComponent()) != nullptr
+        && label.findColour (Label::textColourId).isTransparent();
+}
+
 LookAndFeelOverlay::LookAndFeelOverlay()
 {
     applyColourTable (overlayColours);
@@ -404,6 +410,9 @@ void LookAndFeelOverlay::positionComboBoxText (ComboBox& box, Label& label)
 
 void LookAndFeelOverlay::drawFramedLabel (Graphics& g, Label& label, float minimumHorizontalScale)
 {
+    if (isAlertScreenReaderLabel (label))
+        return;
+
     const int w = label.getWidth(), h = label.getHeight();
     g.fillAll (label.findColour (Label::backgroundColourId));
 

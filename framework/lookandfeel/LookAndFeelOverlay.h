@@ -2,6 +2,11 @@
 
 #include "framework/lookandfeel/ScalableLookAndFeel.h"
 
+// True for the invisible label that JUCE's alert window keeps over its text for screen readers.
+// The alert box draws that text itself, so label painters draw nothing for it (a framed label
+// would otherwise show as a black box inside every alert).
+bool isAlertScreenReaderLabel (const juce::Label& label);
+
 // Palette of the overlays and dialogs. Ids in the order of ColourIds::commonOrder.
 extern const ColourTableEntry overlayColours[98];
 

@@ -398,6 +398,9 @@ Font iconFont (float height)
 // Flat embossed label text at the label's border insets, over its full size; nothing while editing.
 void drawEmbossedLabel (Graphics& g, Label& label, const Font& font, Colour textColour)
 {
+    if (isAlertScreenReaderLabel (label))
+        return;
+
     g.fillAll (label.findColour (Label::backgroundColourId));
 
     if (label.isBeingEdited())
@@ -449,6 +452,9 @@ void LfBubbleTextEditor::fillTextEditorBackground (Graphics& g, int width, int h
 
 void LfBubbleTextEditor::drawLabel (Graphics& g, Label& label)
 {
+    if (isAlertScreenReaderLabel (label))
+        return;
+
     const int w = label.getWidth(), h = label.getHeight();
 
     if (! label.isBeingEdited())

@@ -125,6 +125,14 @@ TEST (AlertWindowGui, ShadeLinesUnderTheTitleBand)
         }
         EXPECT_EQ (image.getPixelAt (x, c.whiteRow + 1 + (int) c.alphas.size()).getARGB(), 0xffeeeeeeu) << c.scale;
         EXPECT_LT (image.getPixelAt (0, 0).getAlpha(), 0x40);
+
+        // Nothing is framed in black: the screen-reader label over the text stays invisible.
+        int darkest = 255;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int px = 0; px < image.getWidth(); ++px)
+                if (image.getPixelAt (px, y).getAlpha() == 255)
+                    darkest = std::min (darkest, (int) image.getPixelAt (px, y).getRed());
+        EXPECT_GE (darkest, 0x11) << c.scale;
         EXPECT_EQ (image.getPixelAt (window->getWidth() / 2, 1).getAlpha(), 0u); // above the shadow
     }
 }
