@@ -71,12 +71,19 @@ TEST (IconTypeface, EveryGlyphInUseDrawsCentredInItsArea)
         const auto ink = inkBounds (image);
         ASSERT_FALSE (ink.isEmpty()) << std::hex << (int) cp;
 
-        // Horizontally the advance is centred; glyphs of this font fill their advance but for
-        // their side bearings, which are near symmetric.
+        // The glyph's advance is centred in the area: its ink sits where the outline puts it
+        // within that advance, to a pixel.
         juce::Font font (getIconTypeface());
         font.setHeight (40.0f);
-        const auto advance = font.getStringWidthFloat (iconText (cp));
-        EXPECT_NEAR (ink.toFloat().getCentreX(), area.getCentreX(), advance * 0.1f + 1.0f) << std::hex << (int) cp;
+        const auto text = iconText (cp);
+        const auto advance = font.getStringWidthFloat (text);
+        juce::GlyphArrangement outline;
+        outline.addLineOfText (font, text, 0.0f, 0.0f);
+        juce::Path outlinePath;
+        outline.createPath (outlinePath);
+        const auto outlineBox = outlinePath.getBounds();
+        EXPECT_NEAR (ink.toFloat().getCentreX(), area.getCentreX() - advance / 2.0f + outlineBox.getCentreX(), 1.0f)
+            << std::hex << (int) cp;
         // The ink stays inside the centred one-em line box.
         EXPECT_GE (ink.getY(), 30 - 1) << std::hex << (int) cp;
         EXPECT_LE (ink.getBottom(), 70 + 1) << std::hex << (int) cp;
