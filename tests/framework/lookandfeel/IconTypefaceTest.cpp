@@ -84,9 +84,9 @@ TEST (IconTypeface, EveryGlyphInUseDrawsCentredInItsArea)
         const auto outlineBox = outlinePath.getBounds();
         EXPECT_NEAR (ink.toFloat().getCentreX(), area.getCentreX() - advance / 2.0f + outlineBox.getCentreX(), 1.0f)
             << std::hex << (int) cp;
-        // The ink stays inside the centred one-em line box.
-        EXPECT_GE (ink.getY(), 30 - 1) << std::hex << (int) cp;
-        EXPECT_LE (ink.getBottom(), 70 + 1) << std::hex << (int) cp;
+        // Vertically the one-em line box is centred, the baseline at its ascent.
+        const auto baseline = area.getCentreY() - 20.0f + font.getAscent();
+        EXPECT_NEAR (ink.toFloat().getCentreY(), baseline + outlineBox.getCentreY(), 1.0f) << std::hex << (int) cp;
     }
 }
 
