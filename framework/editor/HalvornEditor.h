@@ -1,0 +1,193 @@
+#pragma once
+
+#include "framework/core/HalvornAudioProcessor.h"
+#include "framework/editor/PresetComboBox.h"
+#include "framework/overlays/HVNDialog.h"
+#include "framework/overlays/InfoBanner.h"
+#include "framework/lookandfeel/LookAndFeelContextMenu.h"
+#include "framework/lookandfeel/LookAndFeelOverlay.h"
+#include "framework/lookandfeel/LookAndFeelToolbar.h"
+#include "framework/lookandfeel/LookAndFeelToolbarAB.h"
+#include "framework/lookandfeel/LookAndFeelToolbarSymbol.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <set>
+
+class BetterSlider;
+class DynamicHelpOverlay;
+class WindowOverlay;
+
+// The black cover over the whole window during the first ticks, so that nothing half-built shows.
+class Curtain : public juce::Component
+{
+public:
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
+    void resized() override {}
+};
+
+// The base of every editor window of the maker's plug-ins: the toolbar (undo, redo, the preset
+// box with previous and next, A/B with the copy buttons, help and settings), the frame tick on a
+// thread of its own, the UI scale, and the hosting of the dialog window and the banner.
+//
+// Everything runs on the message thread except TimerThread::run. An editor must never be deleted
+// from inside its own tick: the destructor waits for running ticks to end.
+class HalvornEditor : public juce::AudioProcessorEditor,
+                      public juce::Slider::Listener,
+                      public juce::Button::Listener,
+                      public juce::TextEditor::Listener,
+                      public juce::ComboBox::Listener,
+                      public juce::ChangeListener,
+                      public juce::KeyListener,
+                      public juce::ActionListener,
+                      public HVNDialog::Listener
+{
+public:
+    // Paces the ticks: one message per period, waiting for each to be handled before the next.
+    class TimerThread : public juce::Thread
+    {
+    public:
+        TimerThread() : juce::Thread ({}) {}
+        void run() override;
+
+        HalvornEditor* editor = nullptr;
+        int32_t periodMs = 0;
+    };
+
+    // Runs one tick on the message thread, provided its editor is still registered.
+    class TimerThreadMessage : public juce::MessageManager::MessageBase
+    {
+    public:
+        using Ptr = juce::ReferenceCountedObjectPtr<TimerThreadMessage>;
+
+        explicit TimerThreadMessage (HalvornEditor* e) : editor (e) {}
+        void messageCallback() override;
+
+        HalvornEditor* editor = nullptr;
+        juce::WaitableEvent done;
+    };
+
+    explicit HalvornEditor (HalvornAudioProcessor& processor);
+    ~HalvornEditor() override;
+
+    //==============================================================================
+    // Hooks of the product editor.
+    virtual void frameTick();
+    virtual void showContextMenu (const juce::MouseEvent& event, juce::PopupMenu& menu);
+    virtual void setUIScale (float scale);
+    virtual void applyUIScale();
+    virtual void copyStateToClipboard();
+    virtual void pasteStateFromClipboard();
+    virtual void pasteStateText (const juce::String& text);
+    virtual void onFrameTick() {}
+    virtual void applySliderSettings (int sliderMode, int mouseSensitivity, int incrementMode);
+    // `source` is the component whose menu produced the result; the framework ignores it.
+    virtual void handleMenuResult (int result, juce::Component* source);
+    virtual void addHelpAreas (DynamicHelpOverlay* overlay);
+    virtual void setFrameRate (int framesPerSecond);
+
+    //==============================================================================
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void mouseDown (const juce::MouseEvent& event) override;
+    int getControlParameterIndex (juce::Component& component) override;
+
+    // Listener operations; their handlers beyond the frame tick come with the toolbar commands.
+    void sliderValueChanged (juce::Slider* slider) override;
+    void sliderDragStarted (juce::Slider* slider) override;
+    void sliderDragEnded (juce::Slider* slider) override;
+    void buttonClicked (juce::Button* button) override;
+    void comboBoxChanged (juce::ComboBox* box) override;
+    bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void actionListenerCallback (const juce::String& action) override;
+
+    // The modal callback of the context menu and the preset box's menu.
+    static void popupMenuCallback (int result, juce::Component* component);
+
+    // The update query; the fetch itself comes with the update check.
+    void requestLatestVersion();
+    void checkForNewerVersion();
+
+    //==============================================================================
+    // The process-wide set of live editors. A tick message runs only for a registered editor.
+    static juce::CriticalSection& editorRegistryLock();
+    static bool isRegistered (const HalvornEditor* editor);
+    static int getNumRegisteredEditors();
+
+    // Shared by every editor's tick thread: when the last tick of any editor ended.
+    static std::atomic<uint32_t> lastTickEndMs;
+
+    //==============================================================================
+    HalvornAudioProcessor& halvornProcessor;
+
+    LookAndFeelToolbar toolbarLookAndFeel;
+    LookAndFeelToolbarAB abLookAndFeel;
+    LookAndFeelToolbarBA baLookAndFeel;
+    LookAndFeelToolbarSymbol symbolLookAndFeel;
+    LookAndFeelOverlay overlayLookAndFeel;
+    LookAndFeelContextMenu contextMenuLookAndFeel;
+    juce::String latestVersion;
+    bool newerVersionAvailable = false;
+    TimerThread timerThread;
+    int32_t baseWidth = 400;
+    int32_t baseHeight = 300;
+    int32_t toolbarHeight = 28;
+    float uiScale = 1.0f;
+    juce::Array<BetterSlider*> sliders;
+    bool sliderSettingsDirty = true;
+    bool uiScaleMenuEnabled = true;
+    juce::TooltipWindow tooltipWindow { nullptr, 700 };
+    Curtain curtain;
+    juce::ToggleButton undoButton;
+    juce::ToggleButton redoButton;
+    juce::ToggleButton copyAToBButton;
+    juce::ToggleButton copyBToAButton;
+    juce::ToggleButton helpButton;
+    juce::ToggleButton settingsButton;
+    juce::ToggleButton aButton;
+    juce::ToggleButton bButton;
+    juce::ToggleButton previousPresetButton;
+    juce::ToggleButton nextPresetButton;
+    PresetComboBox presetBox;
+    // The help overlay while open (a child of the editor); created by the help commands.
+    std::unique_ptr<juce::Component> helpOverlay;
+    std::unique_ptr<HVNDialog> dialog;
+    // Owned by `dialog`; null whenever `dialog` is.
+    WindowOverlay* shownOverlay = nullptr;
+    std::unique_ptr<InfoBanner> infoBanner;
+    ParamController* paramController = nullptr;
+    int32_t frameCount = 0;
+    int32_t bannerPhase = 0;
+    int32_t framesPerSecond = 25;
+    std::atomic<int32_t> busyCount { 0 };
+    // Update queries asked for by the tick or the settings; the fetch comes with the update check.
+    int32_t latestVersionRequests = 0;
+
+    // The running version, written to the settings on first start.
+    static const char* const runningVersion;
+
+    // Shows the overlay in a new modal dialog window, replacing any open one. The window owns
+    // the overlay from here on.
+    void showOverlayDialog (WindowOverlay* overlay);
+    // Replaces the banner across the toolbar; a time-out of 0 keeps it until it is closed.
+    void showInfoBanner (juce::Colour colour, const juce::String& text, const juce::String& actionId, int timeoutMs);
+    void dialogClosed (HVNDialog* window) override;
+
+private:
+    void buildPresetBoxItems();
+    void rescaleOverlays();
+    void deleteDialog();
+    void deleteInfoBanner();
+    void applySliderScale();
+    void refreshSliderDefaults();
+    void refreshToolbar();
+    void refreshUndoTooltips();
+    void refreshPresetNames();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HalvornEditor)
+};

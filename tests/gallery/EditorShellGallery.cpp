@@ -1,0 +1,89 @@
+#include "framework/core/GlobalSettingsStore.h"
+#include "framework/core/ProcessorTestSupport.h"
+#include "framework/editor/HalvornEditor.h"
+
+#include "support/Gallery.h"
+#include "support/TestHome.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+
+// The framework editor as it stands after start-up: curtain gone, toolbar refreshed.
+class ShellEditor : public HalvornEditor
+{
+public:
+    explicit ShellEditor (HalvornAudioProcessor& p) : HalvornEditor (p) { timerThread.stopThread (5000); }
+    void tick (int n)
+    {
+        for (int i = 0; i < n; ++i)
+            frameTick();
+    }
+};
+
+// A picture of a component cut to its top rows.
+struct Strip : juce::Component
+{
+    Strip (const juce::Image& source, int height) : image (source.getClippedImage ({ 0, 0, source.getWidth(), height }))
+    {
+        setSize (image.getWidth(), image.getHeight());
+    }
+    void paint (juce::Graphics& g) override { g.drawImageAt (image, 0, 0); }
+    juce::Image image;
+};
+
+enum class ABState
+{
+    aActive,
+    bActive,
+    linked
+};
+
+TEST (EditorShellGallery, ToolbarInItsThreeABStates)
+{
+    hvntest::clearTestHome();
+    GlobalSettingsStore::releaseDocument();
+
+    for (float scale : hvntest::galleryScales)
+    {
+        std::vector<std::unique_ptr<Strip>> strips;
+        juce::Array<juce::Component*> cells;
+        juce::StringArray captions;
+
+        for (auto state : { ABState::aActive, ABState::bActive, ABState::linked })
+        {
+            proctest::TestProcessor processor;
+            auto& bank = processor.bank();
+            bank.abLinked = state == ABState::linked;
+            bank.bActive = state == ABState::bActive;
+            processor.controller.abEqual = false;
+
+            {
+                ShellEditor editor (processor);
+                editor.setUIScale (scale);
+                editor.setSize ((int) (680 * scale), editor.getHeight());
+                editor.tick (5);
+                // The undo button shows enabled once there is something to undo.
+                processor.setParameterFromEditor (proctest::gain, 0.8f);
+                editor.tick (1);
+
+                auto image = hvntest::paintComponent (editor);
+                EXPECT_TRUE (hvntest::imageHasContent (image));
+                strips.push_back (std::make_unique<Strip> (image, editor.toolbarHeight));
+            }
+            cells.add (strips.back().get());
+            captions.add (state == ABState::aActive ? "A active" : state == ABState::bActive ? "B active" : "A/B linked");
+        }
+
+        auto sheet = hvntest::gallerySheet (cells, captions, 1);
+        EXPECT_TRUE (hvntest::imageHasContent (sheet));
+        EXPECT_TRUE (hvntest::writeGalleryPng ("editor-toolbar", scale, sheet).existsAsFile());
+    }
+    GlobalSettingsStore::releaseDocument();
+}
+
+} // namespace
