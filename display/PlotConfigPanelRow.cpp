@@ -145,24 +145,13 @@ juce::String PlotConfigPanelRow::getLegendText() const
     return text;
 }
 
-void PlotConfigPanelRow::paint (juce::Graphics& g)
+juce::GlyphArrangement PlotConfigPanelRow::layoutLegendText() const
 {
-    if (expanded || ! visibleToggle.getToggleState())
-        return;
-
-    const auto w = (float) getWidth();
-    const auto h = (float) getHeight();
-
-    const auto legend = fittedLine (getSemiBoldFont ((float) S (14)), getLegendText(), (float) S (38), 0.0f,
-                                    w - (float) S (48), h, juce::Justification::centredRight);
-    g.setColour (juce::Colour (0xffa0a0a0));
-    legend.draw (g);
-
-    paintCaption (g, glyphsWidth (legend));
-    paintSwatch (g);
+    return fittedLine (getSemiBoldFont ((float) S (14)), getLegendText(), (float) S (38), 0.0f,
+                       (float) (getWidth() - S (48)), (float) getHeight(), juce::Justification::centredRight);
 }
 
-void PlotConfigPanelRow::paintCaption (juce::Graphics& g, float legendTextWidth)
+juce::GlyphArrangement PlotConfigPanelRow::layoutCaption (float legendTextWidth) const
 {
     const auto caption = sourceButton.getButtonText();
     const auto font = getSemiBoldFont ((float) S (16));
@@ -170,24 +159,35 @@ void PlotConfigPanelRow::paintCaption (juce::Graphics& g, float legendTextWidth)
     const auto boxHeight = (float) (getHeight() - S (1));
     const auto avail = (float) (getWidth() - (int) legendTextWidth - S (48) - S (12));
 
-    g.setColour (juce::Colour (0xffffffff));
-
     const auto measured = fittedLine (font, caption, 0.0f, 0.0f, (float) S (1000), boxHeight, juce::Justification::centredLeft);
     if (glyphsWidth (measured) <= avail)
-    {
-        fittedLine (font, caption, x, 0.0f, avail, boxHeight, juce::Justification::centredLeft).draw (g);
-        return;
-    }
+        return fittedLine (font, caption, x, 0.0f, avail, boxHeight, juce::Justification::centredLeft);
 
     // Too long: keep the last 20 characters readable at the right, and cut the head before them.
     const int length = caption.length();
-    const auto tail = fittedLine (font, caption.substring (length - 20).trim(), x, 0.0f, avail, boxHeight,
-                                  juce::Justification::centredRight);
-    tail.draw (g);
+    auto glyphs = fittedLine (font, caption.substring (length - 20).trim(), x, 0.0f, avail, boxHeight,
+                              juce::Justification::centredRight);
+    const auto tailWidth = (float) (int) glyphsWidth (glyphs);
 
     const auto head = length > 20 ? caption.substring (0, length - 20) : juce::String();
-    fittedLine (font, head, x, 0.0f, avail - (float) (int) glyphsWidth (tail), boxHeight,
-                juce::Justification::centredLeft).draw (g);
+    glyphs.addGlyphArrangement (fittedLine (font, head, x, 0.0f, avail - tailWidth, boxHeight,
+                                            juce::Justification::centredLeft));
+    return glyphs;
+}
+
+void PlotConfigPanelRow::paint (juce::Graphics& g)
+{
+    if (expanded || ! visibleToggle.getToggleState())
+        return;
+
+    const auto legend = layoutLegendText();
+    g.setColour (juce::Colour (0xffa0a0a0));
+    legend.draw (g);
+
+    g.setColour (juce::Colour (0xffffffff));
+    layoutCaption (glyphsWidth (legend)).draw (g);
+
+    paintSwatch (g);
 }
 
 void PlotConfigPanelRow::paintSwatch (juce::Graphics& g)

@@ -66,8 +66,12 @@ public:
     // The nine controls, in the order they are added.
     juce::Array<juce::Component*> getControls();
 
+    // The legend line's texts as painted: the settings text at the right, and the caption
+    // before it (its last 20 characters kept when it does not fit).
+    juce::GlyphArrangement layoutLegendText() const;
+    juce::GlyphArrangement layoutCaption (float legendTextWidth) const;
+
 private:
-    void paintCaption (juce::Graphics&, float legendTextWidth);
     void paintSwatch (juce::Graphics&);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PlotConfigPanelRow)
