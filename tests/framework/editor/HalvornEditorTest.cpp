@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "WidgetEvents.h"
 
 #include "framework/editor/BetterSlider.h"
 #include "product/processor/HvnZenthraAudioProcessor.h"
@@ -532,6 +533,69 @@ TEST_F (EditorTest, ThePaintIsOpaqueBlackUnderTheToolbar)
     }
     EXPECT_EQ (image.getPixelAt (200, 200).getARGB(), 0xff000000u);
     EXPECT_TRUE (editor.isOpaque());
+}
+
+//==============================================================================
+class MenuEditor : public TestEditor
+{
+public:
+    using TestEditor::TestEditor;
+    void showContextMenu (const juce::MouseEvent&, juce::PopupMenu& menu) override
+    {
+        ++menus;
+        menuWasEmpty = menu.getNumItems() == 0;
+    }
+    void handleMenuResult (int result, juce::Component*) override { results.push_back (result); }
+    int menus = 0;
+    bool menuWasEmpty = false;
+    std::vector<int> results;
+};
+
+TEST_F (EditorTest, PopupClicksOnAnEnabledEditorAskForTheContextMenu)
+{
+    struct Case
+    {
+        const char* name;
+        juce::ModifierKeys mods;
+        bool editorEnabled;
+        bool parentEnabled;
+        int menus;
+    };
+    const Case cases[] = {
+        { "right", hvntest::rightButton, true, true, 1 },
+        { "ctrl+left", hvntest::ctrlLeft, true, true, 1 },
+        { "left", hvntest::leftButton, true, true, 0 },
+        { "right on a disabled editor", hvntest::rightButton, false, true, 0 },
+        { "right under a disabled parent", hvntest::rightButton, true, false, 0 },
+    };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.name);
+        auto processor = makeProcessor();
+        juce::Component parent;
+        MenuEditor editor (*processor);
+        parent.addAndMakeVisible (editor);
+        editor.setEnabled (k.editorEnabled);
+        parent.setEnabled (k.parentEnabled);
+        editor.mouseDown (hvntest::mouseAt (editor, 200.0f, 200.0f, k.mods));
+        EXPECT_EQ (editor.menus, k.menus);
+        if (k.menus > 0)
+        {
+            EXPECT_TRUE (editor.menuWasEmpty);
+        }
+    }
+}
+
+TEST_F (EditorTest, MenuResultsReachOnlyAnEditor)
+{
+    auto processor = makeProcessor();
+    MenuEditor editor (*processor);
+    HalvornEditor::popupMenuCallback (5, &editor);
+    HalvornEditor::popupMenuCallback (0, &editor);
+    juce::Component other;
+    HalvornEditor::popupMenuCallback (7, &other);
+    HalvornEditor::popupMenuCallback (7, nullptr);
+    EXPECT_EQ (editor.results, (std::vector<int> { 5, 0 }));
 }
 
 //==============================================================================
