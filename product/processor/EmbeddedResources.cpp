@@ -1,5 +1,7 @@
 #include "product/processor/EmbeddedResources.h"
 
+#include "framework/overlays/HelpTexts.h"
+
 #include <QuilloBinaryData.h>
 
 #include <iterator>
@@ -113,3 +115,20 @@ EmbeddedResourceEntry embeddedResourceEntry (int index) noexcept
     return { row.name, row.hash, contentOf (row) };
 }
 } // namespace hvn
+
+namespace
+{
+hvn::HelpTextSources productHelpTextSources()
+{
+    hvn::HelpTextSources sources;
+    sources.productXml = juce::String::fromUTF8 (QuilloBinaryData::help_xml, QuilloBinaryData::help_xmlSize);
+    sources.frameworkXml = juce::String::fromUTF8 (QuilloBinaryData::defaultHelp_xml, QuilloBinaryData::defaultHelp_xmlSize);
+    sources.findResource = findEmbeddedResource;
+    sources.userFile = hvn::defaultUserHelpFile();
+    return sources;
+}
+
+// The framework's help overlay knows nothing of this table; it asks the provider registered
+// here whenever help opens.
+[[maybe_unused]] const bool helpTextsRegistered = (hvn::setHelpTextSourceProvider (&productHelpTextSources), true);
+} // namespace

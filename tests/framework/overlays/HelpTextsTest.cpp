@@ -321,3 +321,20 @@ TEST (EmbeddedHelpTexts, FrameworkXmlHasTheFiveKeysWithTheirOwnTitles)
     EXPECT_EQ (library.productHelpXml->getNumChildElements(), 0);
 }
 } // namespace
+
+namespace
+{
+TEST (EmbeddedHelpTexts, TheProductRegistersItsSourcesForTheHelpOverlay)
+{
+    const auto sources = hvn::installedHelpTextSources();
+    EXPECT_EQ (sources.findResource, &findEmbeddedResource);
+    EXPECT_EQ (sources.userFile, hvn::defaultUserHelpFile());
+
+    hvn::HelpLibrary library;
+    library.load (sources, [] (const juce::String&, const juce::String&) { ADD_FAILURE(); });
+    EXPECT_EQ (library.lookup ("settings")->title, "Preferences");
+    EXPECT_EQ (library.lookup ("plotSource")->title, "Plot Source");
+    ASSERT_NE (library.frameworkHelpXml, nullptr);
+    EXPECT_EQ (library.frameworkHelpXml->getNumChildElements(), 5);
+}
+} // namespace
