@@ -396,6 +396,8 @@ void MagnitudePlot::render()
         juce::uint32 none = 0;
         firstGlError.compare_exchange_strong (none, (juce::uint32) error);
     }
+    if (frameObserver)
+        frameObserver (juce::roundToInt (W * scale), juce::roundToInt (H * scale));
     ++framesDrawn;
 
     bool unsettled = inspecting.load() || ! crossAnimation.isSettled() || ! zoomAnimation.isSettled();

@@ -7,6 +7,7 @@
 #include <juce_opengl/juce_opengl.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -204,6 +205,9 @@ public:
     std::atomic<juce::uint32> firstGlError { 0 };
     std::atomic<int> failedBuilds { 0 };
     juce::String lastBuildError; // under the lock
+    // Called on the render thread at the end of each drawn frame, with the context current and
+    // the lock held (diagnosis and tests read the frame back here). Set it before frames run.
+    std::function<void (int width, int height)> frameObserver;
 
 protected:
     void deleteGpuResources();

@@ -1,0 +1,406 @@
+// The curve and grid shaders drawn offscreen (EGL, no X) and read back pixel by pixel.
+
+#include "EglHarness.h"
+
+#include "display/PlotDataImage.h"
+#include "display/ShaderText.h"
+#include "product/processor/EmbeddedResources.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+namespace
+{
+
+using egltest::Harness;
+using egltest::UniformValue;
+using egltest::Uniforms;
+
+constexpr int W = 256, H = 128;
+const juce::Colour background (0xff232527);
+
+unsigned build (Harness& harness, const char* name)
+{
+    const auto text = loadShaderText (&findEmbeddedResource, name);
+    std::string log;
+    const auto program = harness.buildProgram (extractShaderSection (text, ShaderSection::vertex),
+                                               extractShaderSection (text, ShaderSection::fragment), log);
+    EXPECT_NE (program, 0u) << name << ": " << log;
+    return program;
+}
+
+UniformValue linear (juce::Colour c)
+{
+    auto lin = [] (juce::uint8 v) { return std::pow ((float) v / 255.0f, 2.2f); };
+    return { lin (c.getRed()), lin (c.getGreen()), lin (c.getBlue()), (float) c.getAlpha() / 255.0f };
+}
+
+// The data image as the plot packs it: layer r in row r, columns 0 .. used - 1.
+struct Curves
+{
+    juce::Image image { juce::Image::ARGB, plotdata::imageWidth, plotdata::imageRows, true };
+    int used = W;
+
+    void set (int row, const std::function<float (int column)>& y, int first = 0, int last = -1)
+    {
+        if (last < 0)
+            last = used - 1;
+        juce::Image::BitmapData data (image, juce::Image::BitmapData::writeOnly);
+        for (int c = first; c <= last; ++c)
+            *reinterpret_cast<juce::uint32*> (data.getPixelPointer (c, row)) = plotdata::packPosition (y (c));
+    }
+};
+
+// Line-program uniforms for one visible plot (plot 0) over an unmasked plot.
+Uniforms lineUniforms (int usedColumns)
+{
+    const float hidden = 0.0f;
+    return {
+        { "resolution", { (float) W, (float) H } },
+        { "dataTexResolution", { (float) usedColumns, 8.0f, 1024.0f, 8.0f } },
+        { "maskH", { 0.0f, (float) W, 0.0f, (float) W } },
+        { "maskV", { 0.0f, (float) H, 0.0f, (float) H } },
+        { "lineAlpha", { 1.0f, hidden, hidden, hidden } },
+        { "mousePosAndAlpha", { 0.0f, 0.0f, 0.0f, 0.0f } },
+        { "backgroundColour", { 0.0168f, 0.0185f, 0.0203f, 0.0f } },
+        { "lineCol0", linear (juce::Colours::red) },
+        { "lineCol1", linear (juce::Colours::green) },
+        { "lineCol2", linear (juce::Colours::blue) },
+        { "lineCol3", linear (juce::Colours::yellow) },
+        { "lineThickness", { 2.0f, 2.0f, 2.0f, 2.0f } },
+        { "lineStyle", { 0.0f, 0.0f, 0.0f, 0.0f } },
+        { "dcLevel", { 10000.0f, 10000.0f, 10000.0f, 10000.0f } },
+        { "dividePos", { 0.0f, (float) W, 10000.0f } },
+        { "plotMinY", { -10000.0f, -10000.0f, -10000.0f, -10000.0f } },
+        { "plotMinX", { -1.0f, -1.0f, -1.0f, -1.0f } },
+        { "plotMaxX", { W + 1.0f, W + 1.0f, W + 1.0f, W + 1.0f } },
+        { "auditoryMasking", { 0.0f, 0.0f } },
+        { "time", { 0.0f } },
+        { "materialTex", UniformValue::integer (0) },
+    };
+}
+
+class ShaderRender : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        harness = std::make_unique<Harness> (W, H);
+        ASSERT_TRUE (harness->isReady()) << harness->getError();
+        line = build (*harness, "QuilloLineShader_shader");
+        ruler = build (*harness, "RulerShader_shader");
+        ASSERT_NE (line, 0u);
+    }
+
+    Harness::Frame drawCurves (const Curves& curves, const Uniforms& uniforms, bool blend = false, unsigned program = 0)
+    {
+        harness->uploadDataImage (curves.image);
+        harness->clear (background);
+        harness->drawQuad (program != 0 ? program : line, uniforms, blend);
+        EXPECT_EQ (harness->getLastGlError(), 0u);
+        return harness->readPixels();
+    }
+
+    std::unique_ptr<Harness> harness;
+    unsigned line = 0, ruler = 0;
+};
+
+TEST_F (ShaderRender, AllThreeProgramsBuild)
+{
+    EXPECT_NE (build (*harness, "QuilloLineHQShader_shader"), 0u);
+    EXPECT_NE (ruler, 0u);
+    std::printf ("renderer: %s\n", harness->getRendererName().c_str());
+}
+
+TEST_F (ShaderRender, LineStyleColoursItsRowOnly)
+{
+    for (const char* shader : { "QuilloLineShader_shader", "QuilloLineHQShader_shader" })
+    {
+        SCOPED_TRACE (shader);
+        Curves curves;
+        curves.set (0, [] (int) { return 64.0f; });
+        const auto frame = drawCurves (curves, lineUniforms (W), false, build (*harness, shader));
+
+        for (int x : { 10, 128, 250 })
+        {
+            EXPECT_GT (frame.alpha (x, 64), 200) << x;
+            EXPECT_GT (frame.red (x, 64), 200) << x;
+            EXPECT_EQ (frame.alpha (x, 74), 0) << x;
+            EXPECT_EQ (frame.alpha (x, 54), 0) << x;
+        }
+    }
+}
+
+TEST_F (ShaderRender, StylesFillBelowTheCurve)
+{
+    // Alpha far below a flat curve (pixel row 110, curve at 40): Line none, Half Fill and Fill
+    // 0.55 * 0.9 of the line alpha (halved for Half Fill), XRay a glow settling toward 0.18 * 0.55.
+    const float dy = (110.5f - 40.0f) / H;
+    const float xray = 0.55f * (0.18f + std::pow (0.12f / ((0.05f + dy) * 2.0f), 2.0f));
+    struct Case
+    {
+        const char* name;
+        float style, alpha;
+    };
+    const Case cases[] = { { "Line", 0.0f, 0.0f }, { "Half Fill", -0.5f, 0.2475f }, { "Fill", -1.0f, 0.495f }, { "XRay", 1.0f, xray } };
+
+    Curves curves;
+    curves.set (0, [] (int) { return 40.0f; });
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto u = lineUniforms (W);
+        u["lineStyle"] = { c.style, 0.0f, 0.0f, 0.0f };
+        const auto frame = drawCurves (curves, u);
+        EXPECT_NEAR (frame.alpha (100, 110), c.alpha * 255.0f, 1.5f);
+        EXPECT_EQ (frame.alpha (100, 20), 0); // above the curve nothing
+    }
+
+    // A dimmed plot (alpha 0.4) fills at 0.4 of that.
+    auto u = lineUniforms (W);
+    u["lineStyle"] = { -1.0f, 0.0f, 0.0f, 0.0f };
+    u["lineAlpha"] = { 0.4f, 0.0f, 0.0f, 0.0f };
+    EXPECT_NEAR (drawCurves (curves, u).alpha (100, 110), 0.4f * 0.495f * 255.0f, 1.5f);
+}
+
+TEST_F (ShaderRender, MaskFadesTheCurvesAtTheInsets)
+{
+    Curves curves;
+    curves.set (0, [] (int) { return 40.0f; });
+    auto u = lineUniforms (W);
+    u["lineStyle"] = { -1.0f, 0.0f, 0.0f, 0.0f };
+    // Inset 20 px on the left with a 40 px fade; nothing on the right.
+    u["maskH"] = { 20.0f, (float) W, 60.0f, (float) W };
+    const auto frame = drawCurves (curves, u);
+    const float full = 0.495f * 255.0f;
+    EXPECT_NEAR (frame.alpha (10, 110), 0.1f * full, 1.5f);   // outside: the 10 % floor
+    EXPECT_NEAR (frame.alpha (100, 110), full, 1.5f);         // inside: untouched
+    EXPECT_NEAR (frame.alpha (W - 1, 110), full, 1.5f);       // an equal-edge ramp leaves the right edge alone
+    EXPECT_GT (frame.alpha (40, 110), frame.alpha (25, 110)); // rising through the fade
+}
+
+TEST_F (ShaderRender, SpectrumColourCodeRunsFromRedToBlue)
+{
+    struct Case
+    {
+        const char* name;
+        juce::Colour code;
+    };
+    for (const auto& c : { Case { "spectrum", juce::Colour (0x00ffffff) }, Case { "warm", juce::Colour (0x00ff0000) } })
+    {
+        SCOPED_TRACE (c.name);
+        Curves curves;
+        curves.set (0, [] (int) { return 64.0f; });
+        auto u = lineUniforms (W);
+        u["lineCol0"] = linear (c.code);
+        const auto frame = drawCurves (curves, u);
+        EXPECT_GT (frame.red (2, 64), frame.blue (2, 64) + 60);
+        EXPECT_GT (frame.red (2, 64), frame.green (2, 64) + 60);
+        if (juce::String (c.name) == "spectrum")
+        {
+            EXPECT_GT (frame.blue (W - 3, 64), frame.red (W - 3, 64) + 50);
+        }
+    }
+
+    // Opaque white stays white.
+    Curves curves;
+    curves.set (0, [] (int) { return 64.0f; });
+    auto u = lineUniforms (W);
+    u["lineCol0"] = linear (juce::Colours::white);
+    const auto frame = drawCurves (curves, u);
+    for (int x : { 2, W - 3 })
+    {
+        EXPECT_GT (frame.red (x, 64), 240);
+        EXPECT_GT (frame.blue (x, 64), 240);
+    }
+}
+
+TEST_F (ShaderRender, PixelOnAColumnBoundaryReadsThatColumn)
+{
+    // 512 columns over 256 pixels: every pixel centre falls on an odd column exactly. Odd columns
+    // sit at y = 30, even ones at 100; interpolation would give 65 and leave row 50 unfilled.
+    Curves curves;
+    curves.used = 2 * W;
+    curves.set (0, [] (int c) { return c % 2 == 1 ? 30.0f : 100.0f; });
+    auto u = lineUniforms (2 * W);
+    u["lineStyle"] = { -1.0f, 0.0f, 0.0f, 0.0f };
+    u["lineThickness"] = { 0.0f, 0.0f, 0.0f, 0.0f }; // the zigzag line itself would cover every row
+    const auto frame = drawCurves (curves, u);
+    for (int x = 5; x < W - 5; x += 17)
+        EXPECT_NEAR (frame.alpha (x, 50), 0.495f * 255.0f, 1.5f) << x;
+}
+
+TEST_F (ShaderRender, LastPixelColumnDoesNotReadUnusedColumns)
+{
+    // 200 used columns on a 200 px wide curve; texture columns from 200 on hold an old curve high up.
+    Curves curves;
+    curves.used = 200;
+    curves.set (0, [] (int) { return 100.0f; }, 0, 199);
+    curves.set (0, [] (int) { return 10.0f; }, 200, 1023);
+    auto u = lineUniforms (200);
+    u["resolution"] = { 200.0f, (float) H }; // the plot is 200 px wide; the framebuffer's right part stays unused
+    const auto frame = drawCurves (curves, u);
+    const int last = (int) std::floor (199.5f / 200.0f * W); // the framebuffer pixel of column 199.5
+    EXPECT_GT (frame.alpha (last, 100), 200);
+    EXPECT_EQ (frame.alpha (last, 55), 0);
+}
+
+TEST_F (ShaderRender, DcBarsInTheLeftStrip)
+{
+    Curves curves;
+    auto u = lineUniforms (W);
+    u["plotMaxX"] = { -1.0f, -1.0f, -1.0f, -1.0f }; // no curves, only the DC strip
+    u["dcLevel"] = { 60.0f, 10000.0f, 10000.0f, 10000.0f };
+    // The strip is 7 line widths wide: x < 14 at thickness 2.
+    auto frame = drawCurves (curves, u);
+    EXPECT_GT (frame.alpha (5, 60), 240);                    // the marker at the level
+    EXPECT_NEAR (frame.alpha (5, 90), 0.3f * 255.0f, 1.5f);  // the bar below it
+    EXPECT_EQ (frame.alpha (5, 30), 0);                      // nothing above
+    EXPECT_EQ (frame.alpha (20, 90), 0);                     // nothing right of the strip
+    EXPECT_GT (frame.red (5, 60), 200);
+    EXPECT_GT (frame.red (5, 90), frame.green (5, 90) + 40); // the bar takes the plot colour too
+
+    // A level below the -60 dB line (at y = 0 here) shows at 0.3 strength.
+    u["dividePos"] = { 0.0f, (float) W, 0.0f };
+    frame = drawCurves (curves, u);
+    EXPECT_NEAR (frame.alpha (5, 90), 0.3f * 0.3f * 255.0f, 1.5f);
+}
+
+TEST_F (ShaderRender, MaskingShadingWeakensTheFill)
+{
+    Curves curves;
+    curves.set (0, [] (int) { return 40.0f; });
+    curves.set (4, [] (int) { return 0.0f; }); // the masking curve at the top: masked fully
+    auto u = lineUniforms (W);
+    u["lineStyle"] = { -1.0f, 0.0f, 0.0f, 0.0f };
+    u["auditoryMasking"] = { 1.0f, 0.0f };
+    const auto frame = drawCurves (curves, u);
+    // m = (1 - ramp (0, 1, 0)) * 0.9 + 0.1 = 1: unchanged fill; inverted: 0.1 of it.
+    EXPECT_NEAR (frame.alpha (100, 110), 0.495f * 255.0f, 1.5f);
+    u["auditoryMasking"] = { 1.0f, 1.0f };
+    EXPECT_NEAR (drawCurves (curves, u).alpha (100, 110), 0.1f * 0.495f * 255.0f, 1.5f);
+}
+
+TEST_F (ShaderRender, RulerDrawsItsLinesFadedByTheMask)
+{
+    ASSERT_NE (ruler, 0u);
+    const Uniforms u {
+        { "resolution", { (float) W, (float) H } },
+        { "position", { 0.0f, 0.0f } },
+        { "mousePosAndAlpha", { 0.0f, 0.0f, 0.0f, 0.0f } },
+        { "lineColour", { 1.0f, 1.0f, 1.0f, 1.0f } },
+        { "darkenScreenCenter", UniformValue::integer (0) },
+        { "maskH", { 0.0f, (float) W, 100.0f, (float) W } },
+        { "maskV", { 0.0f, (float) H, 0.0f, (float) H } },
+    };
+    harness->clear (juce::Colours::transparentBlack);
+    harness->drawLines (ruler, { 0.0f, 50.0f, (float) W, 50.0f, 199.5f, 0.0f, 199.5f, (float) H }, u, false);
+    const auto frame = harness->readPixels();
+
+    int row = -1;
+    for (int y = 45; y < 56 && row < 0; ++y)
+        if (frame.alpha (150, y) > 0)
+            row = y;
+    ASSERT_GE (row, 0) << "the horizontal line is missing";
+    EXPECT_EQ (frame.alpha (150, row), 255);
+    EXPECT_LT (frame.alpha (30, row), 60); // fading in from the left over 100 px
+    EXPECT_EQ (frame.alpha (150, row + 5), 0);
+
+    int column = -1;
+    for (int x = 196; x < 204 && column < 0; ++x)
+        if (frame.alpha (x, 100) > 0)
+            column = x;
+    EXPECT_GE (column, 199) << "vertical line";
+    EXPECT_LE (column, 200) << "vertical line";
+}
+
+//==============================================================================
+// Rendered frames for review: every style and every colour mode, with grid lines underneath.
+
+std::vector<float> gridSegments()
+{
+    std::vector<float> s;
+    for (float x : { 31.5f, 63.5f, 95.5f, 127.5f, 159.5f, 191.5f, 223.5f })
+        s.insert (s.end(), { x, 0.0f, x, (float) H - 20.0f });
+    for (float y : { 15.0f, 40.0f, 65.0f, 90.0f })
+        s.insert (s.end(), { 0.0f, y, (float) W, y });
+    return s;
+}
+
+float bumpyCurve (int c, float phase)
+{
+    const float x = (float) c / W;
+    return 70.0f - 30.0f * std::exp (-std::pow ((x - 0.3f) * 8.0f, 2.0f)) - 18.0f * std::sin (x * 19.0f + phase) * x;
+}
+
+TEST_F (ShaderRender, WritesFramesForReview)
+{
+    const juce::File folder (QUILLO_SHADER_FRAMES_DIR);
+    ASSERT_TRUE (folder.createDirectory());
+
+    const Uniforms gridUniforms {
+        { "resolution", { (float) W, (float) H } },
+        { "position", { 0.0f, 0.0f } },
+        { "mousePosAndAlpha", { 0.0f, 0.0f, 0.0f, 0.0f } },
+        { "lineColour", { 208.0f / 255.0f, 208.0f / 255.0f, 208.0f / 255.0f, 26.0f / 255.0f } },
+        { "darkenScreenCenter", UniformValue::integer (0) },
+        { "maskH", { 0.0f, (float) W, 0.0f, (float) W } },
+        { "maskV", { 0.0f, (float) H, 0.0f, (float) H } },
+    };
+
+    struct Page
+    {
+        const char* name;
+        float style;
+        juce::Colour colour;
+        bool hq = false;
+        bool cross = false;
+    };
+    const Page pages[] = {
+        { "style-line", 0.0f, juce::Colour (0xff4fc3f7) },
+        { "style-half-fill", -0.5f, juce::Colour (0xff4fc3f7) },
+        { "style-fill", -1.0f, juce::Colour (0xff4fc3f7) },
+        { "style-xray", 1.0f, juce::Colour (0xff4fc3f7) },
+        { "colour-solid", -1.0f, juce::Colour (0xffffb74d) },
+        { "colour-spectrum", -1.0f, juce::Colour (0x00ffffff) },
+        { "colour-warm", -1.0f, juce::Colour (0x00ff0000) },
+        { "colour-cold", -1.0f, juce::Colour (0x000000ff) },
+        { "hq-line", 0.0f, juce::Colour (0xff81c784), true },
+        { "cross", -0.5f, juce::Colour (0xff4fc3f7), false, true },
+    };
+
+    const unsigned hq = build (*harness, "QuilloLineHQShader_shader");
+    for (const auto& page : pages)
+    {
+        SCOPED_TRACE (page.name);
+        Curves curves;
+        curves.set (0, [] (int c) { return bumpyCurve (c, 0.0f); });
+        curves.set (1, [] (int c) { return bumpyCurve (c, 2.0f) + 25.0f; });
+        auto u = lineUniforms (W);
+        u["lineAlpha"] = { 1.0f, 0.4f, 0.0f, 0.0f };
+        u["lineStyle"] = { page.style, 0.0f, 0.0f, 0.0f };
+        u["lineCol0"] = linear (page.colour);
+        u["lineCol1"] = linear (juce::Colour (0xffe57373));
+        u["dcLevel"] = { 50.0f, 80.0f, 10000.0f, 10000.0f };
+        u["maskH"] = { 0.0f, (float) W, 0.0f, (float) W - 30.0f };
+        if (page.cross)
+            u["mousePosAndAlpha"] = { 150.0f, 60.0f, 1.0f, 0.0f };
+
+        harness->uploadDataImage (curves.image);
+        harness->clear (background);
+        harness->drawLines (ruler, gridSegments(), gridUniforms, true);
+        harness->drawQuad (page.hq ? hq : line, u, true);
+        EXPECT_EQ (harness->getLastGlError(), 0u);
+
+        const auto image = harness->readPixels().toOpaqueImage();
+        const auto file = folder.getChildFile (juce::String ("shader-") + page.name + ".png");
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk());
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+    }
+}
+
+} // namespace

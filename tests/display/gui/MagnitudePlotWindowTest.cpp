@@ -1,0 +1,249 @@
+// A real window with a MagnitudePlot drawn by JUCE's OpenGL context (Xvfb + Mesa).
+
+#include "display/MagnitudePlot.h"
+#include "product/processor/EmbeddedResources.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+namespace
+{
+
+// The embedded texts, or a broken line shader while `breakLineShader` is set.
+std::atomic<bool> breakLineShader { false };
+
+const char* lookup (const char* name, std::int32_t& size)
+{
+    static const char broken[] = "#vertex___\n#version 330\nvoid main() { undefined_call(); }\n#fragment___\n#version 330\nvoid main() {}\n";
+    if (breakLineShader && juce::String (name).startsWith ("QuilloLine"))
+    {
+        size = (std::int32_t) sizeof (broken);
+        return broken;
+    }
+    return findEmbeddedResource (name, size);
+}
+
+// Pumps the message loop until the condition holds or a generous limit passes.
+bool waitFor (const std::function<bool()>& condition, int limitMs = 20000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) limitMs;
+    while (! condition() && juce::Time::getMillisecondCounter() < end)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    return condition();
+}
+
+struct Window
+{
+    juce::Component top;
+    MagnitudePlot plot { &lookup };
+    juce::OwnedArray<PlotLayer> layers;
+
+    Window()
+    {
+        top.setBounds (50, 50, 640, 360);
+        top.addAndMakeVisible (plot);
+        plot.setBounds (top.getLocalBounds());
+        plot.minDb = -100.0f;
+        plot.maxDb = 10.0f;
+        plot.minFrequency = 20.0f;
+        plot.maxFrequency = 20000.0f;
+
+        for (int i = 0; i < 8; ++i)
+        {
+            auto* layer = layers.add (new PlotLayer());
+            layer->setCentred (false);
+            layer->setInverted (true);
+            layer->slopeMode = 4;
+            layer->shown = i < 4;
+            layer->lineStyle = i % 4;
+            layer->lineColour = i == 1 ? juce::Colour (0x00ffffff) : juce::Colour (0xff40a0ff).withRotatedHue (0.2f * (float) i);
+            layer->setRanges (-100.0f, 10.0f, 20.0f, 20000.0f);
+            layer->setDisplayOffset (-10.0f);
+            plot.addLayer (layer);
+        }
+        plot.setLayerBounds (plot.getLocalBounds());
+        feed (0.0f);
+
+        top.addToDesktop (0);
+        top.setVisible (true);
+    }
+
+    ~Window()
+    {
+        top.removeFromDesktop();
+        plot.openGLContext.detach();
+        plot.layers.clear();
+        plot.frameObserver = nullptr;
+    }
+
+    void feed (float phase)
+    {
+        std::vector<double> f, v;
+        for (double fr = 20.0; fr <= 20000.0; fr *= 1.05)
+            f.push_back (fr);
+        for (int i = 0; i < layers.size(); ++i)
+        {
+            v.clear();
+            for (double fr : f)
+                v.push_back (-50.0 + 20.0 * std::sin (std::log (fr) * 2.0 + phase + i) - 5.0 * i);
+            layers[i]->setData (f.data(), v.data(), (int) f.size());
+        }
+    }
+
+    // Feeds new curves (each asks for a frame) until `count` more frames were drawn.
+    bool drawFrames (int count)
+    {
+        const int target = plot.framesDrawn.load() + count;
+        float phase = 0.0f;
+        return waitFor ([&]
+        {
+            feed (phase += 0.1f);
+            return plot.framesDrawn.load() >= target;
+        });
+    }
+
+    const void* lineProgram()
+    {
+        const juce::ScopedLock sl (plot.lock);
+        return plot.lineProgram.get();
+    }
+
+    bool hasPrograms()
+    {
+        const juce::ScopedLock sl (plot.lock);
+        return plot.lineProgram != nullptr && plot.rulerProgram != nullptr;
+    }
+};
+
+// Reads the frame back on the render thread; written as a PNG for review.
+struct FrameGrab
+{
+    juce::CriticalSection lock;
+    juce::Image image;
+
+    void attach (OpenGLPlot& plot)
+    {
+        plot.frameObserver = [this] (int width, int height)
+        {
+            using namespace juce::gl;
+            std::vector<juce::uint8> rgba ((size_t) (width * height * 4));
+            glPixelStorei (GL_PACK_ALIGNMENT, 1);
+            glReadPixels (0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+            juce::Image frame (juce::Image::RGB, width, height, false);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                {
+                    const auto* p = &rgba[(size_t) (((height - 1 - y) * width + x) * 4)];
+                    frame.setPixelAt (x, y, juce::Colour (p[0], p[1], p[2]));
+                }
+            const juce::ScopedLock sl (lock);
+            image = frame;
+        };
+    }
+
+    void write (const char* name)
+    {
+        const juce::ScopedLock sl (lock);
+        ASSERT_TRUE (image.isValid());
+        const juce::File folder (QUILLO_SHADER_FRAMES_DIR);
+        folder.createDirectory();
+        const auto file = folder.getChildFile (name);
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk());
+        juce::PNGImageFormat().writeImageToStream (image, out);
+    }
+};
+
+TEST (MagnitudePlotWindow, DrawsSwitchesQualityAndSurvivesContextRecreation)
+{
+    breakLineShader = false;
+    FrameGrab grab; // outlives the window, whose render thread calls into it
+    Window w;
+    grab.attach (w.plot);
+
+    ASSERT_TRUE (w.drawFrames (3)) << "no frames were drawn";
+    grab.write ("plot-window.png");
+    EXPECT_EQ (w.plot.firstGlError.load(), 0u);
+    EXPECT_TRUE (w.hasPrograms()) << w.plot.lastBuildError;
+    EXPECT_EQ (w.plot.failedBuilds.load(), 0) << w.plot.lastBuildError;
+    {
+        const juce::ScopedLock sl (w.plot.lock);
+        EXPECT_EQ (w.plot.lineSets.size(), 2);
+        EXPECT_EQ (w.plot.usedColumns, 640);
+        EXPECT_GT (w.plot.layers[0]->drawnExtent.rightX, 0);
+    }
+
+    // High quality: a new line program at the next frame.
+    const void* standard = w.lineProgram();
+    w.plot.setQuality (1);
+    ASSERT_TRUE (waitFor ([&] { return ! w.plot.recompileRequested.load(); }));
+    ASSERT_TRUE (w.drawFrames (2));
+    grab.write ("plot-window-hq.png");
+    EXPECT_NE (w.lineProgram(), standard);
+    EXPECT_NE (w.lineProgram(), nullptr);
+    EXPECT_EQ (w.plot.failedBuilds.load(), 0) << w.plot.lastBuildError;
+
+    // A build that fails keeps the program in use.
+    const void* hq = w.lineProgram();
+    breakLineShader = true;
+    w.plot.setQuality (0);
+    ASSERT_TRUE (waitFor ([&] { return w.plot.failedBuilds.load() > 0; }));
+    ASSERT_TRUE (w.drawFrames (2));
+    EXPECT_EQ (w.lineProgram(), hq);
+    EXPECT_EQ (w.plot.firstGlError.load(), 0u);
+    breakLineShader = false;
+
+    // Shutdown, then a new context: everything is rebuilt and repacked.
+    w.plot.openGLContext.detach();
+    {
+        const juce::ScopedLock sl (w.plot.lock);
+        EXPECT_EQ (w.plot.lineSets.size(), 0);
+        EXPECT_EQ (w.plot.lineProgram, nullptr);
+        EXPECT_EQ (w.plot.mainQuad, nullptr);
+    }
+    w.plot.openGLContext.attachTo (w.plot);
+    ASSERT_TRUE (w.drawFrames (3));
+    EXPECT_TRUE (w.hasPrograms());
+    EXPECT_EQ (w.plot.firstGlError.load(), 0u);
+    {
+        const juce::ScopedLock sl (w.plot.lock);
+        EXPECT_EQ (w.plot.lineSets.size(), 2);
+    }
+}
+
+TEST (MagnitudePlotWindow, FewerThanFourLayersDrawWithoutError)
+{
+    juce::Component top;
+    MagnitudePlot plot { &lookup };
+    PlotLayer layer;
+    top.setBounds (50, 50, 300, 200);
+    top.addAndMakeVisible (plot);
+    plot.setBounds (top.getLocalBounds());
+    layer.setCentred (false);
+    layer.shown = true;
+    plot.addLayer (&layer);
+    plot.setLayerBounds (plot.getLocalBounds());
+    const std::vector<double> f { 20.0, 20000.0 }, v { -6.0, -6.0 };
+    layer.setData (f.data(), v.data(), 2);
+    top.addToDesktop (0);
+    top.setVisible (true);
+
+    const int target = plot.framesDrawn.load() + 2;
+    EXPECT_TRUE (waitFor ([&]
+    {
+        plot.requestFrame();
+        return plot.framesDrawn.load() >= target;
+    }));
+    EXPECT_EQ (plot.firstGlError.load(), 0u);
+
+    top.removeFromDesktop();
+    plot.openGLContext.detach();
+    plot.layers.clear();
+}
+
+} // namespace
