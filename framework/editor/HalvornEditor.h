@@ -2,6 +2,7 @@
 
 #include "framework/core/HalvornAudioProcessor.h"
 #include "framework/editor/PresetComboBox.h"
+#include "framework/overlays/DynamicHelpOverlay.h"
 #include "framework/overlays/HVNDialog.h"
 #include "framework/overlays/InfoBanner.h"
 #include "framework/lookandfeel/LookAndFeelContextMenu.h"
@@ -19,7 +20,6 @@
 #include <set>
 
 class BetterSlider;
-class DynamicHelpOverlay;
 class WindowOverlay;
 
 // The black cover over the whole window during the first ticks, so that nothing half-built shows.
@@ -154,8 +154,8 @@ public:
     juce::ToggleButton previousPresetButton;
     juce::ToggleButton nextPresetButton;
     PresetComboBox presetBox;
-    // The help overlay while open (a child of the editor); created by the help commands.
-    std::unique_ptr<juce::Component> helpOverlay;
+    // The help overlay while open, a child of the editor.
+    std::unique_ptr<DynamicHelpOverlay> helpOverlay;
     std::unique_ptr<HVNDialog> dialog;
     // Owned by `dialog`; null whenever `dialog` is.
     WindowOverlay* shownOverlay = nullptr;

@@ -78,8 +78,8 @@ void HalvornEditor::deleteInfoBanner()
 
 void HalvornEditor::rescaleOverlays()
 {
-    if (auto* help = dynamic_cast<AbstractOverlay*> (helpOverlay.get()))
-        help->setScale (uiScale);
+    if (helpOverlay != nullptr)
+        helpOverlay->setScale (uiScale);
     if (infoBanner != nullptr)
         infoBanner->setScale (uiScale);
 
@@ -102,7 +102,7 @@ void HalvornEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
     if (infoBanner != nullptr && source == static_cast<juce::ChangeBroadcaster*> (infoBanner.get()))
         deleteInfoBanner();
 
-    if (helpOverlay != nullptr && source == dynamic_cast<juce::ChangeBroadcaster*> (helpOverlay.get()))
+    if (helpOverlay != nullptr && source == static_cast<juce::ChangeBroadcaster*> (helpOverlay.get()))
     {
         removeChildComponent (helpOverlay.get());
         helpOverlay.reset();

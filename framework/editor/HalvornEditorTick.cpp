@@ -151,6 +151,10 @@ void HalvornEditor::frameTick()
 
     bannerPhase = (bannerPhase + 1) % 200;
 
+    // The help areas follow the layout while help is open.
+    if (helpOverlay != nullptr)
+        addHelpAreas (helpOverlay.get());
+
     refreshSliderDefaults();
 
     halvornProcessor.sendPendingRequests();

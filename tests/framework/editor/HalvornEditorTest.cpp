@@ -658,6 +658,51 @@ TEST_F (EditorTest, ANewBannerReplacesTheOldAndAClosingBannerIsDeleted)
     EXPECT_EQ (editor.infoBanner, nullptr);
 }
 
+TEST_F (EditorTest, AnOpenHelpOverlayFollowsLayoutScaleAndItsCloseMessage)
+{
+    class HelpEditor : public TestEditor
+    {
+    public:
+        using TestEditor::TestEditor;
+        void addHelpAreas (DynamicHelpOverlay* overlay) override
+        {
+            ++areaCalls;
+            lastOverlay = overlay;
+        }
+        int areaCalls = 0;
+        DynamicHelpOverlay* lastOverlay = nullptr;
+    };
+
+    auto processor = makeProcessor();
+    HelpEditor editor (*processor);
+    editor.setSize (400, 328);
+    editor.ticks (1);
+    EXPECT_EQ (editor.areaCalls, 0);
+
+    DynamicHelpOverlay::Setup setup;
+    setup.tipOnDesktop = false;
+    setup.startTimer = false;
+    editor.helpOverlay = std::make_unique<DynamicHelpOverlay> (setup);
+    editor.addAndMakeVisible (*editor.helpOverlay);
+    editor.helpOverlay->addChangeListener (&editor);
+    editor.tooltipWindow.setEnabled (false);
+    juce::Component::SafePointer<DynamicHelpOverlay> help (editor.helpOverlay.get());
+
+    editor.ticks (2);
+    EXPECT_EQ (editor.areaCalls, 2);
+    EXPECT_EQ (editor.lastOverlay, help.getComponent());
+
+    editor.setUIScale (1.25f);
+    EXPECT_EQ (help->getScale(), 1.25f);
+    EXPECT_EQ (help->getBounds(), editor.getLocalBounds());
+
+    help->sendChangeMessage();
+    help->dispatchPendingMessages();
+    EXPECT_EQ (help.getComponent(), nullptr);
+    EXPECT_EQ (editor.helpOverlay, nullptr);
+    EXPECT_TRUE (editor.tooltipWindow.isEnabled());
+}
+
 //==============================================================================
 class CountingSlider : public BetterSlider
 {
