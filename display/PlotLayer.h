@@ -134,7 +134,7 @@ public:
     int slopeMode = 0;
     bool interpolate = true;
     std::vector<float> pixelValues, previousPixelValues;
-    bool pixelValuesDirty = true;
+    std::atomic<bool> pixelValuesDirty { true }; // read by initialise() on the render thread
 
     struct Extent
     {
