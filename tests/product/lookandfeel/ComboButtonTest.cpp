@@ -113,7 +113,7 @@ TEST (TailKeepingText, SixCharactersOrFewerShowOnlyTheTrimmedTail)
     for (const auto& st : styles)
     {
         const TailCase c (1.0f, st);
-        for (const String text : { String ("WWWWWW"), String ("  MMMMM") })
+        for (const auto& text : { String ("WWWWWW"), String ("  MMMMM") })
         {
             const float buttonWidth = std::floor (naturalWidth (c.font, text.trim())) - 20.0f;
             const auto glyphs = c.layout (text, buttonWidth);

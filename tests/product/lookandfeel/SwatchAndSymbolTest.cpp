@@ -134,7 +134,9 @@ TEST (StyleComboButton, PreviewOpacityByStyle)
         EXPECT_NEAR (image.getPixelAt (50, 10).getAlpha(), c.alphaNearTop, 2) << c.id;
         EXPECT_NEAR (image.getPixelAt (50, 29).getAlpha(), c.alphaNearBottom, 2) << c.id;
         if (c.alphaMiddle > 0)
+        {
             EXPECT_EQ (image.getPixelAt (50, 20).getRed(), 0xff) << c.id;
+        }
     }
 
     // XRay fades from opaque at the top to transparent at the bottom.
