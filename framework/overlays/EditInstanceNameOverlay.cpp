@@ -63,7 +63,9 @@ void EditInstanceNameOverlay::resized()
     okButton.setBounds (right - margin - px (120, s), getHeight() - px (13, s) - px (25, s), px (120, s), px (26, s));
     cancelButton.setBounds (okButton.getX() - px (2, s) - px (80, s), okButton.getY(), px (80, s), px (26, s));
     overlayLookAndFeel.scale = s;
-    nameEditor.setFont (getRegularFont (14.0f * s));
+    // A name put in before the dialog was scaled takes the scaled font too; left in the
+    // unscaled font it sat clipped at the bottom of the taller editor.
+    nameEditor.applyFontToAllText (getRegularFont (14.0f * s), true);
 }
 
 void EditInstanceNameOverlay::buttonClicked (juce::Button* button)

@@ -383,3 +383,43 @@ TEST_F (InstanceNameOverlayTest, CancelLeavesTheNameAlone)
     EXPECT_EQ (first.getInstanceName(), "HVN Quillo");
 }
 } // namespace
+
+namespace
+{
+// Dark pixel rows inside a component's bounds of a snapshot.
+juce::Range<int> darkRows (const juce::Image& image, juce::Rectangle<int> area)
+{
+    int first = -1, last = -1;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        if (hasDarkPixels (image, { area.getX() + 3, y, area.getWidth() - 6, 1 }))
+        {
+            if (first < 0)
+                first = y;
+            last = y;
+        }
+
+    return { first, last + 1 };
+}
+
+TEST_F (PresetNameOverlayTest, PrefilledNameIsDrawnWholeAtEveryScale)
+{
+    for (float s : { 1.0f, 1.25f, 1.5f })
+    {
+        OverwriteUserPresetOverlay overlay ("OVERWRITE USER PRESET", &controller);
+        overlay.setScale (s);
+        MessageRecorder::pump();
+
+        const auto image = overlay.createComponentSnapshot (overlay.getLocalBounds(), true, 1.0f);
+        const auto box = overlay.nameEditor.getBounds();
+        const auto rows = darkRows (image, box.reduced (0, 2));
+
+        // The name's glyphs sit inside the field, not cut by its lower edge, and are as tall as
+        // the scaled font makes them.
+        SCOPED_TRACE (s);
+        ASSERT_FALSE (rows.isEmpty());
+        EXPECT_LT (rows.getEnd(), box.getBottom() - 2);
+        EXPECT_GE (rows.getLength(), (int) (14.0f * s * 0.5f));
+    }
+}
+} // namespace
