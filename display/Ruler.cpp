@@ -232,6 +232,8 @@ void VerticalRuler::paint (juce::Graphics& g)
         return;
 
     const float y = getMarkerY();
+    if (std::abs (y) > 1.0e6f)
+        return; // far off the ruler: nothing to show, and no pixel position to convert
     const auto colour = badgeColour();
 
     g.setColour (colour);

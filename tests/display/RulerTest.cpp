@@ -254,6 +254,13 @@ TEST (Ruler, BadgePixelsHaveTheBadgeColour)
     EXPECT_EQ (image.getPixelAt (7, 192).getARGB(), 0xff3d454cu);  // badge 6..48, 190..210
     EXPECT_EQ (image.getPixelAt (49, 200).getARGB(), 0xff3d454cu); // pointer 48..53
     EXPECT_EQ (image.getPixelAt (2, 200).getAlpha(), 0);
+
+    // A level far outside the range draws no badge at all.
+    vertical.markerValue = 1.0e30f;
+    vertical.repaint();
+    image = paintRuler (vertical);
+    for (int y = 0; y < 400; y += 2)
+        EXPECT_NE (image.getPixelAt (7, y).getARGB(), 0xff3d454cu) << y;
 }
 
 TEST (Ruler, SetRangeReportsAChangeOnlyOnce)
