@@ -67,8 +67,9 @@ TEST (EditorShellGallery, ToolbarInItsThreeABStates)
             {
                 ShellEditor editor (processor);
                 editor.setUIScale (scale);
-                editor.setSize ((int) (680 * scale), editor.getHeight());
                 editor.tick (5);
+                // Wider than the base editor, so the preset box takes its full width.
+                editor.setSize ((int) (680 * scale), editor.getHeight());
                 // The undo button shows enabled once there is something to undo.
                 processor.setParameterFromEditor (proctest::gain, 0.8f);
                 editor.tick (1);
@@ -104,8 +105,8 @@ TEST (EditorShellGallery, Banners)
             proctest::TestProcessor processor;
             ShellEditor editor (processor);
             editor.setUIScale (scale);
-            editor.setSize ((int) (680 * scale), editor.getHeight());
             editor.tick (5);
+            editor.setSize ((int) (680 * scale), editor.getHeight());
             if (kind == 0)
             {
                 processor.pendingLatency = 1024;
