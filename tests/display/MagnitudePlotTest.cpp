@@ -228,6 +228,13 @@ TEST (MagnitudePlot, GridLines)
     EXPECT_EQ (dashes.back().x1, 800.0f);
     EXPECT_EQ (dashes.back().y2 - dashes.back().y1, 2.0f);
 
+    // What was published to the line sets is what the GPU gets: two vertices per line.
+    PlotVertexBuffer::Geometry published;
+    ASSERT_TRUE (g.plot.lineSets[0]->takePublished (published));
+    EXPECT_EQ (published.indices.size(), 2u * (26u + 11u));
+    ASSERT_TRUE (g.plot.lineSets[1]->takePublished (published));
+    EXPECT_EQ (published.indices.size(), 2u * 2u * 95u);
+
     Grid narrow (800, 400, -40.0f, 0.0f);
     const auto fives = narrow.levelRows();
     ASSERT_EQ (fives.size(), 8u); // -5 ... -40 in steps of 5; 0 dB falls at y = -1
