@@ -88,6 +88,9 @@ void SharePresetOverlay::resized()
     codeEditor.setFont (getRegularFont (13.0f * s));
 
     nameEditor.setBounds (px (15, s), px (75, s), W - px (30, s), px (20, s));
+    // The name field scales like the other dialogs' name fields; at the library's default
+    // font the name and its grey hint sat small at the top of the taller field.
+    nameEditor.applyFontToAllText (getRegularFont (14.0f * s), true);
     const auto buttonWidth = (W - px (45, s)) / 2;
     copyButton.setBounds (px (15, s), H - px (41, s), buttonWidth, px (26, s));
     emailButton.setBounds (copyButton.getRight() + px (15, s), H - px (41, s), buttonWidth, px (26, s));

@@ -41,6 +41,7 @@ TEST (SharePresetOverlay, SizeLayoutAndFontAtTheThreeScales)
         EXPECT_EQ (overlay.emailButton.getBounds(), c.email);
         EXPECT_EQ (overlay.codeEditor.getBounds(), c.code);
         EXPECT_FLOAT_EQ (overlay.codeEditor.getFont().getHeight(), c.font);
+        EXPECT_FLOAT_EQ (overlay.nameEditor.getFont().getHeight(), 14.0f * c.s);
     }
 }
 
