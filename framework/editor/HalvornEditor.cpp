@@ -182,7 +182,16 @@ HalvornEditor::~HalvornEditor()
     presetBox.setLookAndFeel (nullptr);
     tooltipWindow.setLookAndFeel (nullptr);
     if (&juce::LookAndFeel::getDefaultLookAndFeel() == &overlayLookAndFeel)
-        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    {
+        // Another open editor's overlay style takes over, so its alerts keep their look.
+        juce::LookAndFeel* next = nullptr;
+        {
+            const juce::ScopedLock sl (editorRegistryLock());
+            if (! editorRegistry().empty())
+                next = &const_cast<HalvornEditor*> (*editorRegistry().begin())->overlayLookAndFeel;
+        }
+        juce::LookAndFeel::setDefaultLookAndFeel (next);
+    }
 }
 
 //==============================================================================

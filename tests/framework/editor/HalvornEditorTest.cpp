@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 using namespace editortest;
 
 namespace
@@ -144,6 +146,22 @@ TEST_F (EditorTest, EditorsAreRegisteredForTheirLifetime)
     }
     EXPECT_FALSE (HalvornEditor::isRegistered (address));
     EXPECT_EQ (HalvornEditor::getNumRegisteredEditors(), before);
+}
+
+TEST_F (EditorTest, TheNewestEditorsOverlayStyleIsTheDefaultWhileAnyEditorIsOpen)
+{
+    auto processor = makeProcessor();
+    auto first = std::make_unique<TestEditor> (*processor);
+    EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), &first->overlayLookAndFeel);
+    auto second = std::make_unique<TestEditor> (*processor);
+    EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), &second->overlayLookAndFeel);
+
+    second.reset();
+    EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), &first->overlayLookAndFeel);
+    auto* firstStyle = &first->overlayLookAndFeel;
+    first.reset();
+    EXPECT_NE (&juce::LookAndFeel::getDefaultLookAndFeel(), firstStyle);
+    EXPECT_EQ (dynamic_cast<LookAndFeelOverlay*> (&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr);
 }
 
 TEST_F (EditorTest, ATickMessageForAnEditorThatIsGoneOnlySignalsDone)
@@ -598,6 +616,21 @@ TEST_F (EditorTest, MenuResultsReachOnlyAnEditor)
     EXPECT_EQ (editor.results, (std::vector<int> { 5, 0 }));
 }
 
+// The banner's time-out: its timer's interval while it runs, 0 when it does not run.
+template <typename Banner>
+int bannerTimeoutMs (Banner& banner)
+{
+    if constexpr (std::is_convertible_v<Banner*, juce::Timer*>)
+    {
+        juce::Timer& timer = banner;
+        return timer.isTimerRunning() ? timer.getTimerInterval() : 0;
+    }
+    else
+    {
+        return banner.isTimingOut() ? banner.getTimeoutMs() : 0;
+    }
+}
+
 //==============================================================================
 TEST_F (EditorTest, ALatencyChangeShowsATimedBannerAcrossTheToolbar)
 {
@@ -616,8 +649,7 @@ TEST_F (EditorTest, ALatencyChangeShowsATimedBannerAcrossTheToolbar)
     EXPECT_EQ (banner.getText(), "Plugin latency changed to 512 samples.");
     EXPECT_EQ (banner.getActionId(), "");
     EXPECT_EQ (banner.getColour(), juce::Colours::greenyellow.withSaturation (0.5f));
-    EXPECT_TRUE (banner.isTimingOut());
-    EXPECT_EQ (banner.getTimeoutMs(), 1000);
+    EXPECT_EQ (bannerTimeoutMs (banner), 1000);
     EXPECT_EQ (banner.getParentComponent(), &editor);
     EXPECT_TRUE (banner.isVisible());
     EXPECT_EQ (banner.getBounds(), juce::Rectangle<int> (0, 0, 500, 35));
@@ -639,7 +671,7 @@ TEST_F (EditorTest, ANewBannerReplacesTheOldAndAClosingBannerIsDeleted)
 
     editor.showInfoBanner (juce::Colours::yellowgreen, "first", "updateNotificationBanner_download", 0);
     juce::Component::SafePointer<InfoBanner> first (editor.infoBanner.get());
-    EXPECT_FALSE (first->isTimingOut());
+    EXPECT_EQ (bannerTimeoutMs (*first), 0);
     editor.showInfoBanner (juce::Colours::red, "second", {}, 0);
     EXPECT_EQ (first.getComponent(), nullptr);
     ASSERT_NE (editor.infoBanner, nullptr);
