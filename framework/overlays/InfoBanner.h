@@ -6,7 +6,7 @@
 // closed (change message) when its cross is pressed, when it times out, or when it is clicked
 // without an action; clicked with an action it sends the action and stays open.
 class InfoBanner : public AbstractOverlay,
-                   private juce::Timer
+                   public juce::Timer
 {
 public:
     // A time-out of 0 keeps the banner until it is closed.

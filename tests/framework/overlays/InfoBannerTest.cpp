@@ -76,15 +76,15 @@ TEST (InfoBanner, ABannerWithAnActionSendsItOnEveryClickAndStaysOpen)
 TEST (InfoBanner, TimeOutZeroNeverClosesAndATimeOutClosesOnce)
 {
     BannerFixture staying ("", 0);
-    EXPECT_FALSE (staying.banner.isTimingOut());
+    EXPECT_FALSE (staying.banner.isTimerRunning());
 
     BannerFixture timed ("", 1000);
-    ASSERT_TRUE (timed.banner.isTimingOut());
-    EXPECT_EQ (timed.banner.getTimeoutMs(), 1000);
+    ASSERT_TRUE (timed.banner.isTimerRunning());
+    EXPECT_EQ (timed.banner.getTimerInterval(), 1000);
 
     // What the timer runs when it fires: the timer stops first, so it closes once.
     timed.banner.timerCallback();
-    EXPECT_FALSE (timed.banner.isTimingOut());
+    EXPECT_FALSE (timed.banner.isTimerRunning());
     hvntest::deliverPostedMessages();
     EXPECT_EQ (timed.log.entries, juce::StringArray ({ "change" }));
 }
@@ -155,6 +155,10 @@ TEST (InfoBanner, CloseButtonSitsAtTheRightEndAtEachScale)
         banner.setScale (row.scale);
         banner.resized();
         EXPECT_EQ (banner.getCloseButton().getBounds(), row.button);
+        // The cross is drawn by the banner's own symbol style, kept at the banner's scale.
+        auto* closeStyle = dynamic_cast<LookAndFeelOverlaySymbol*> (&banner.getCloseButton().getLookAndFeel());
+        ASSERT_NE (closeStyle, nullptr);
+        EXPECT_EQ (closeStyle->scale, row.scale);
         EXPECT_EQ (banner.getCloseButton().getButtonText(), juce::String::charToString ((juce::juce_wchar) 0xf00d));
     }
 }
