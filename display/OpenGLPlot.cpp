@@ -187,9 +187,13 @@ OpenGLPlot::OpenGLPlot (ShaderResourceLookup lookup) : shaderLookup (lookup)
 OpenGLPlot::~OpenGLPlot()
 {
     shutdownOpenGL();
+    // The owner deletes the layers after the plot: they must not call back into it.
     const juce::ScopedLock sl (lock);
     for (auto* layer : layers)
+    {
         layer->setPlotLock (nullptr);
+        layer->removeListener (this);
+    }
 }
 
 void OpenGLPlot::addLayer (PlotLayer* layer)

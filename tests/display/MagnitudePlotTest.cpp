@@ -301,4 +301,20 @@ TEST (OpenGLPlot, AddingALayerTwiceListensOnce)
     plot.layers.clear();
 }
 
+TEST (OpenGLPlot, LayersOutlivingThePlotNoLongerCallIt)
+{
+    PlotLayer layer;
+    layer.setBounds (0, 0, 100, 50);
+    {
+        MagnitudePlot plot;
+        plot.setBounds (0, 0, 100, 50);
+        plot.addLayer (&layer);
+        EXPECT_EQ (layer.getNumListeners(), 1);
+    }
+    EXPECT_EQ (layer.getNumListeners(), 0);
+    const std::vector<double> f { 20.0, 20000.0 }, v { -3.0, -3.0 };
+    layer.setData (f.data(), v.data(), 2); // would reach the deleted plot
+    EXPECT_EQ (layer.pixelValues.size(), 100u);
+}
+
 } // namespace
