@@ -116,6 +116,25 @@ TEST (DisplayPanelGallery, PanelWithRulersMarkerBadgesAndReadOut)
     }
 }
 
+TEST (DisplayPanelGallery, ReadOutWithNoteRowAndSixLines)
+{
+    for (float scale : hvntest::galleryScales)
+    {
+        LocalTooltip tooltip;
+        tooltip.scale = scale;
+        tooltip.lines = { "-23.4 dB", "-30.1 dB", "", "-41.7 dB", "-50.2 dB", "1.23 kHz" };
+        tooltip.lineColours = { ProductPalette::paleWhite, ProductPalette::plotBlue, ProductPalette::plotRed,
+                                ProductPalette::plotGreen, ProductPalette::plotYellow, ProductPalette::paleWhite };
+        tooltip.showNote = true;
+        tooltip.noteText = "D#6 -12";
+        tooltip.setSize ((int) (130 * scale), (int) (124 * scale));
+
+        const auto image = paintOverPlot (tooltip, (int) (8 * scale));
+        EXPECT_TRUE (hvntest::imageHasContent (image));
+        hvntest::writeGalleryPng ("display-readout-note", scale, image);
+    }
+}
+
 TEST (DisplayPanelGallery, LegendCollapsedAndExpanded)
 {
     for (float scale : hvntest::galleryScales)
