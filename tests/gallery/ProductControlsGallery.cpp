@@ -131,9 +131,11 @@ TEST (ProductControlsGallery, RotarySliders)
             {
                 auto& lf = styleIndex == 0 ? static_cast<LookAndFeel&> (page.custom) : page.gr;
                 auto& knob = page.add (std::make_unique<Slider> (Slider::RotaryHorizontalVerticalDrag, Slider::NoTextBox),
-                                       lf, 90, 90, (styleIndex == 0 ? "plain " : "GR ") + String (value, 2));
+                                       lf, 90, 90, (styleIndex == 0 ? "plain " : "GR ") + String (value, 2)
+                                                       + (value == 1.0 ? ", name with line feed" : ""));
                 knob.setRange (0.0, 1.0);
                 knob.setValue (value, dontSendNotification);
+                // A line feed raises the name by a twice-scaled offset: above the knob from 1.25 on.
                 knob.setName (value == 1.0 ? "Two\nlines" : "Gain");
             }
         writePage ("product-rotary", s, page.sheet (5));
