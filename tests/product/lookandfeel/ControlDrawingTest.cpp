@@ -10,6 +10,29 @@ using namespace juce;
 namespace
 {
 
+TEST (LookAndFeelCustom, FontsAreOpenSansAndWindowsGetNoShadow)
+{
+    LookAndFeelCustom lf;
+    auto* cache = TypefaceCache::getInstance();
+    ASSERT_NE (cache, nullptr);
+    EXPECT_EQ (lf.getTypefaceForFont (Font (12.0f)), cache->getRegularTypeface());
+    EXPECT_EQ (lf.getTypefaceForFont (Font ("Some Other Family", 20.0f, Font::bold)), cache->getRegularTypeface());
+
+    for (float s : probe::scales)
+    {
+        lf.scale = s;
+        ComboBox box;
+        EXPECT_FLOAT_EQ (lf.getPopupMenuFont().getHeight(), 16.0f * s);
+        EXPECT_EQ (lf.getPopupMenuFont().getTypefacePtr(), cache->getSemiBoldTypeface());
+        EXPECT_FLOAT_EQ (lf.getComboBoxFont (box).getHeight(), 16.0f * s);
+        Slider slider;
+        EXPECT_EQ (lf.getSliderThumbRadius (slider), scaledPixels (8, s));
+    }
+
+    Component window;
+    EXPECT_EQ (lf.createDropShadowerForComponent (window), nullptr);
+}
+
 TEST (PopupMenuDrawing, SeparatorSitsAtRoundedHalfHeight)
 {
     // Halves round to the even neighbour: 4.5 -> 4, 5.5 -> 6.
