@@ -263,6 +263,21 @@ void OpenGLPlot::setShaderLookup (ShaderResourceLookup lookup)
     shaderLookup = lookup;
 }
 
+namespace
+{
+std::atomic<ShaderResourceLookup> defaultShaderLookup { nullptr };
+}
+
+void OpenGLPlot::setDefaultShaderLookup (ShaderResourceLookup lookup) noexcept
+{
+    defaultShaderLookup = lookup;
+}
+
+ShaderResourceLookup OpenGLPlot::getDefaultShaderLookup() noexcept
+{
+    return defaultShaderLookup.load();
+}
+
 void OpenGLPlot::setMousePosition (juce::Point<float> position, bool inside)
 {
     mouseX = position.x;

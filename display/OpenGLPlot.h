@@ -159,6 +159,10 @@ public:
     void setDividePositions (float x2Hz, float x200kHz, float yMinus60dB);
     void setBackgroundColour (juce::Colour c);
     void setShaderLookup (ShaderResourceLookup lookup);
+    // The lookup used by plots that were given none: the product registers its resource table
+    // once, so display code never includes the product.
+    static void setDefaultShaderLookup (ShaderResourceLookup lookup) noexcept;
+    static ShaderResourceLookup getDefaultShaderLookup() noexcept;
     // The mouse relative to the plot and whether it lies within the plot's bounds.
     void setMousePosition (juce::Point<float> position, bool inside);
 
@@ -223,7 +227,7 @@ bool OpenGLPlot::buildProgram (const char* resourceName,
                                std::unique_ptr<Attributes>& attributes,
                                std::unique_ptr<UniformRecord>& uniforms)
 {
-    const auto text = loadShaderText (shaderLookup, resourceName);
+    const auto text = loadShaderText (shaderLookup != nullptr ? shaderLookup : getDefaultShaderLookup(), resourceName);
     const auto vertex = extractShaderSection (text, ShaderSection::vertex);
     const auto fragment = extractShaderSection (text, ShaderSection::fragment);
 

@@ -218,8 +218,10 @@ TEST (MagnitudePlotWindow, DrawsSwitchesQualityAndSurvivesContextRecreation)
 
 TEST (MagnitudePlotWindow, FewerThanFourLayersDrawWithoutError)
 {
+    // This plot is given no lookup: it takes the registered default.
+    OpenGLPlot::setDefaultShaderLookup (&findEmbeddedResource);
     juce::Component top;
-    MagnitudePlot plot { &lookup };
+    MagnitudePlot plot;
     PlotLayer layer;
     top.setBounds (50, 50, 300, 200);
     top.addAndMakeVisible (plot);
@@ -240,8 +242,14 @@ TEST (MagnitudePlotWindow, FewerThanFourLayersDrawWithoutError)
         return plot.framesDrawn.load() >= target;
     }));
     EXPECT_EQ (plot.firstGlError.load(), 0u);
+    {
+        const juce::ScopedLock sl (plot.lock);
+        EXPECT_NE (plot.lineProgram, nullptr) << plot.lastBuildError;
+        EXPECT_NE (plot.rulerProgram, nullptr) << plot.lastBuildError;
+    }
 
     top.removeFromDesktop();
+    OpenGLPlot::setDefaultShaderLookup (nullptr);
     plot.openGLContext.detach();
     plot.layers.clear();
 }
