@@ -211,6 +211,7 @@ SettingsOverlay::SettingsOverlay (const juce::String& titleText, int wrapper, Pa
 SettingsOverlay::~SettingsOverlay()
 {
     stopTimer();
+    tooltipWindow.reset();
     // Nothing may draw with our look-and-feels after they are gone.
     std::function<void (juce::Component&)> clear = [&clear] (juce::Component& c)
     {
@@ -287,6 +288,13 @@ void SettingsOverlay::showSettingsPage (int index)
 
     pageHolder.addAndMakeVisible (pages[index]);
     lastSettingsPage = index;
+}
+
+void SettingsOverlay::parentHierarchyChanged()
+{
+    WindowOverlay::parentHierarchyChanged();
+    if (tooltipWindow == nullptr && getPeer() != nullptr)
+        tooltipWindow = std::make_unique<juce::TooltipWindow> (this, 700);
 }
 
 void SettingsOverlay::paint (juce::Graphics& g)

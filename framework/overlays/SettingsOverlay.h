@@ -49,6 +49,9 @@ public:
     void resized() override;
     void buttonClicked (juce::Button* button) override;
     void setScale (float s) override;
+    // Once in a window of its own, the overlay brings a tooltip window for it: the editor's
+    // tooltip window cannot show over the dialog.
+    void parentHierarchyChanged() override;
 
     void sliderValueChanged (juce::Slider* slider) override;
     void comboBoxChanged (juce::ComboBox*) override {}
@@ -185,6 +188,11 @@ private:
     void alert (const juce::String& title, const juce::String& message, bool withOverlay = true);
 
     std::unique_ptr<juce::FileChooser> chooser;
+
+public:
+    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+
+private:
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (SettingsOverlay)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SettingsOverlay)
