@@ -103,6 +103,18 @@ TEST_F (SettingsOverlayTest, PageControlsAtScaleOne)
     for (const auto& c : cases)
         EXPECT_EQ (c.c->getBounds(), c.bounds) << c.c->getName() << " " << c.bounds.toString();
 
+    // The status and local-data texts never scroll; the About text does.
+    for (auto* box : { &overlay.updateStatusText, &overlay.localDataInfoText, &overlay.exportInfoText, &overlay.importInfoText })
+        EXPECT_FALSE (box->areScrollbarsShown());
+    EXPECT_TRUE (overlay.aboutText.areScrollbarsShown());
+    EXPECT_TRUE (overlay.aboutText.isReadOnly());
+
+    // Double-click (or Alt-click) returns the sliders to their defaults.
+    EXPECT_TRUE (overlay.dragSensitivitySlider.isDoubleClickReturnEnabled());
+    EXPECT_EQ (overlay.dragSensitivitySlider.getDoubleClickReturnValue(), 100.0);
+    EXPECT_EQ (overlay.frameRateSlider.getDoubleClickReturnValue(), 25.0);
+    EXPECT_EQ (overlay.dragSensitivitySlider.getTextFromValue (120.0), "120%");
+
     EXPECT_FLOAT_EQ (overlay.updateStatusText.getFont().getHeight(), 14.0f);
     overlay.setScale (1.5f);
     EXPECT_FLOAT_EQ (overlay.updateStatusText.getFont().getHeight(), 21.0f);
