@@ -1,0 +1,194 @@
+#pragma once
+
+#include "analysis/PlotDataRecord.h"
+#include "analysis/SpectrumPostProcessor.h"
+#include "display/DisplayEditorInterface.h"
+#include "display/FrequencyMagnitudeDisplay.h"
+#include "display/PlotLegendPanel.h"
+#include "display/ScalableComp.h"
+#include "framework/editor/HalvornEditor.h"
+#include "framework/editor/SubMenuComboButton.h"
+#include "product/lookandfeel/LookAndFeelCustom.h"
+#include "product/lookandfeel/LookAndFeelSymbol.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class HvnZenthraAudioProcessor;
+class HvnZenthraAudioProcessorEditor;
+
+// The product mark in the plot's lower left corner.
+class Logo : public ScalableComp
+{
+public:
+    Logo();
+    void paint (juce::Graphics& g) override;
+    void resized() override {}
+    void setScale (float newScale) override;
+};
+
+// The grip drawn in the plot's lower right corner; the resize itself is the editor's.
+class ResizeHandle : public juce::Button
+{
+public:
+    ResizeHandle();
+    void paintButton (juce::Graphics& g, bool highlighted, bool down) override;
+    void resized() override {}
+
+    float scale = 1.0f;
+    bool flag = false;
+};
+
+// The placeholder left in the host's window while the editor is full screen. Only made under
+// wrappers that need one; none of this plug-in's formats do.
+class FullScreenHelper : public juce::Component
+{
+public:
+    explicit FullScreenHelper (HvnZenthraAudioProcessorEditor* e) : editor (e) {}
+    ~FullScreenHelper() override;
+
+    HvnZenthraAudioProcessorEditor* editor = nullptr;
+};
+
+// Reference-file analysis comes with the reference files; the editor only owns and stops them.
+class AnalyzerThread : public juce::Thread
+{
+public:
+    AnalyzerThread() : juce::Thread ("Analyzer") {}
+    void run() override {}
+};
+
+// The analyser window: toolbar, display panel with the eight curve layers, the legend, and the
+// display loop that moves spectra from the sources into the layers every 10 ms.
+class HvnZenthraAudioProcessorEditor : public HalvornEditor,
+                                       public SubMenuComboButton::Listener,
+                                       public DisplayEditorInterface
+{
+public:
+    explicit HvnZenthraAudioProcessorEditor (HvnZenthraAudioProcessor& processor);
+    ~HvnZenthraAudioProcessorEditor() override;
+
+    // --- window ---
+    void mouseMove (const juce::MouseEvent& e) override;
+    void mouseEnter (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent& e) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    void mouseDoubleClick (const juce::MouseEvent& e) override;
+    void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
+    void paint (juce::Graphics& g) override;
+    void modifierKeysChanged (const juce::ModifierKeys& modifiers) override;
+    void resized() override;
+    void frameTick() override;
+    void buttonClicked (juce::Button* button) override;
+    void comboBoxChanged (juce::ComboBox* box) override;
+    bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
+    bool keyPressed (const juce::KeyPress& key) override { return keyPressed (key, this); }
+    void showContextMenu (const juce::MouseEvent& event, juce::PopupMenu& menu) override;
+    void setUIScale (float scale) override;
+    void applyUIScale() override;
+    void onFrameTick() override;
+    void handleMenuResult (int result, juce::Component* source) override;
+    void addHelpAreas (DynamicHelpOverlay* overlay) override;
+    void setFrameRate (int framesPerSecond) override;
+    void subMenuComboButtonStepped (SubMenuComboButton* button, int delta) override;
+
+    // DisplayEditorInterface
+    void setLegendPosition (int x, int y) override;
+    PlotConfigPanelRow* getLegendRow (int plot) override;
+    float parameterValueToNormalised (int32_t index, double value) override;
+    void setParameterFromEditor (int32_t index, float normalisedValue) override;
+
+    juce::Point<int> getDefaultEditorSize() const;
+    void setEditorSize (int width, int height, bool moveLegend);
+    void saveSizeAsDefault (int width, int height);
+    bool isCustomDefaultSizeUnset() const;
+    void enterFullScreen();
+    void exitFullScreen();
+
+    // Copies the cached exchange value of `id` into `out`, one double per array element; any
+    // other value leaves `out` empty.
+    static void fetchSpectrum (DataInterface& exchange, int32_t id, std::vector<double>& out);
+
+    // The level and frequency range from "Analyzer Max", "Analyzer Range" and "Analyzer Bandwidth".
+    void updateDisplayRange (bool force);
+
+    // The shown dB range for a range and maximum choice; false for an unknown range choice.
+    static bool displayLevels (int rangeIndex, int maxIndex, float& bottom, float& top) noexcept;
+
+    // r(n) = floor (n s + 0.5) at the editor's scale.
+    int r (float n) const noexcept;
+
+    HvnZenthraAudioProcessor& zenthraProcessor;
+
+    bool commandKeyDown = false, shiftKeyDown = false, altKeyDown = false;
+    LookAndFeelCustom customLookAndFeel;
+    LookAndFeelGRSlider grSliderLookAndFeel;
+    LookAndFeelCustomSymbol symbolLookAndFeel;
+    LookAndFeelArbiter arbiterLookAndFeel;
+    juce::TextButton fullScreenButton;
+    Logo logo;
+    PlotLegendPanel legendPanel;
+    juce::TextButton legendButton;
+    juce::TextButton pauseButton;
+    juce::Rectangle<int> cornerResizeArea, rightResizeArea, dcIndicatorArea, bottomResizeArea;
+    ResizeHandle resizeHandle;
+    FrequencyMagnitudeDisplay display;
+    bool paused = false;
+    float a4Frequency = 440.0f;
+    bool monoInput = false, sidechainActive = false;
+    double lastSampleRate = 0.0;
+    bool mouseFreeze = false;
+    SpectrumPostProcessor postProcessors[4];
+    std::vector<double> curves[4];
+    int lastInstanceFrame[4] = { -1, -1, -1, -1 };
+    double binWidth = 0.0;
+    std::vector<double> inputFrame, sidechainFrame;
+    juce::AudioFormatManager formatManager;
+    std::unique_ptr<AnalyzerThread> analyzerThreads[4];
+    PlotDataRecord recentReferences[4];
+    KernelBank maskingKernels;
+    std::vector<double> quietThreshold, maskingSum, maskingThreshold;
+    std::vector<double> maskingCurves[4];
+    double lastMaskingTime = 0.0;
+    juce::Point<int> dragStartPosition;
+    bool resizing = false;
+    int resizeMode = 0;
+    bool fullScreen = false, fullScreenSuspended = false;
+    // A host may destroy the parent while the editor is full screen.
+    juce::Component::SafePointer<juce::Component> savedParent;
+    juce::Rectangle<int> savedBounds;
+    FullScreenHelper* fullScreenHelper = nullptr;
+
+    // Display-loop bookkeeping kept between ticks.
+    bool legendAutoHidden = false;
+    float logoAlpha = 1.0f;
+
+private:
+    void wireRow (int n);
+    void fillComboBox (juce::ComboBox& box, int32_t index);
+    Parameter& parameter (int32_t index) const;
+    juce::String readSetting (const char* section, const char* key) const;
+    int settingInt (const char* section, const char* key) const;
+    void applyAppearanceSettings (bool force);
+    void rebuildBandGrids();
+    void applyPlotHandlers (int n, bool monoChanged, bool& rangeForce, bool& rangeUpdate);
+    void applyTiming (int n);
+    void applyWeighting();
+    void resampleReference (int n);
+    void collectFrames (bool& maskingDirty);
+    void collectInstanceFrame (int n);
+    void feedPlot (int n, const double* frame, size_t size);
+public:
+    // The masking threshold and curves from the contributing plots' band powers.
+    void computeMasking();
+
+private:
+    void renderCurves (float dcLevels[4]);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HvnZenthraAudioProcessorEditor)
+};

@@ -1,0 +1,428 @@
+#include "product/editor/HvnZenthraAudioProcessorEditor.h"
+
+#include "framework/editor/BetterSlider.h"
+#include "framework/overlays/AbstractOverlay.h"
+#include "product/processor/HvnZenthraAudioProcessor.h"
+#include "product/processor/ZenthraParameters.h"
+
+using namespace hvn::zenthra;
+
+#include <cmath>
+
+namespace
+{
+constexpr int maximumEditorSide = 8192;
+
+// Leading, optionally signed, decimal digits; anything else reads 0.
+int attributeInt (const juce::XmlElement& element, const char* name)
+{
+    return element.getStringAttribute (name).getIntValue();
+}
+} // namespace
+
+//==============================================================================
+void HvnZenthraAudioProcessorEditor::setUIScale (float scale)
+{
+    if (scale == 1.25f)
+    {
+        uiScale = 1.25f;
+        toolbarHeight = 36;
+    }
+    else if (scale == 1.5f)
+    {
+        uiScale = 1.5f;
+        toolbarHeight = 43;
+    }
+    else
+    {
+        uiScale = 1.0f;
+        toolbarHeight = 29;
+    }
+
+    applyUIScale();
+
+    const auto defaults = getDefaultEditorSize();
+    const auto& state = halvornProcessor.uiState;
+    const int width = state.hasAttribute ("width") ? attributeInt (state, "width") : defaults.x;
+    const int height = state.hasAttribute ("height") ? attributeInt (state, "height") : defaults.y;
+    setEditorSize (width, height, false);
+    resized();
+
+    paramController->setSetting ("ui_scale", "scale", juce::String (uiScale, 2));
+
+    if (helpOverlay != nullptr)
+        helpOverlay->setScale (uiScale);
+    if (infoBanner != nullptr)
+        infoBanner->setScale (uiScale);
+    if (dialog != nullptr)
+    {
+        if (dialog->getScale() != uiScale)
+        {
+            dialog->setScale (uiScale);
+            dialog->repaint (dialog->getTitleBarArea());
+            dialog->resized();
+        }
+        if (shownOverlay != nullptr)
+            shownOverlay->setScale (uiScale);
+    }
+    repaint();
+}
+
+void HvnZenthraAudioProcessorEditor::applyUIScale()
+{
+    HalvornEditor::applyUIScale();
+
+    const float s = uiScale;
+    for (juce::ScalableLookAndFeel* style : std::initializer_list<juce::ScalableLookAndFeel*> {
+             &customLookAndFeel, &grSliderLookAndFeel, &symbolLookAndFeel, &arbiterLookAndFeel })
+        style->scale = s;
+
+    display.scale = s;
+    display.repaint();
+    display.plot.uiScale = s;
+    display.plot.repaint();
+    display.horizontalRuler.scale = display.scale;
+    display.verticalRuler.scale = display.scale;
+    display.horizontalRuler.repaint();
+    display.verticalRuler.repaint();
+    display.resized();
+
+    logo.setScale (s);
+
+    if (legendPanel.scale != s)
+    {
+        legendPanel.scale = s;
+        legendPanel.resized();
+    }
+    legendPanel.setScale (legendPanel.scale);
+
+    display.tooltip.scale = s;
+    display.tooltip.repaint();
+}
+
+void HvnZenthraAudioProcessorEditor::setFrameRate (int)
+{
+    framesPerSecond = 100;
+    timerThread.stopThread (5000);
+    timerThread.editor = this;
+    timerThread.periodMs = 10;
+    timerThread.startThread();
+}
+
+//==============================================================================
+juce::Point<int> HvnZenthraAudioProcessorEditor::getDefaultEditorSize() const
+{
+    int w = settingInt ("custom_default_editor_size", "w");
+    int h = settingInt ("custom_default_editor_size", "h");
+    w = w > 100 ? w : 680;
+    h = h > 100 ? h : 510;
+    return { r ((float) w), r ((float) h) + toolbarHeight };
+}
+
+void HvnZenthraAudioProcessorEditor::setEditorSize (int width, int height, bool moveLegend)
+{
+    if (fullScreen)
+        return;
+
+    const int newW = juce::jmax (0, juce::jmin (maximumEditorSide, juce::jmax (width, r (590))));
+    const int newH = juce::jmax (0, juce::jmin (maximumEditorSide, juce::jmax (height, r (400) + toolbarHeight)));
+    const int oldW = getWidth(), oldH = getHeight();
+    if (newW == oldW && newH == oldH)
+        return;
+
+    if (oldW <= 0 || oldH <= 0)
+    {
+        setBounds (getX(), getY(), newW, newH);
+        return;
+    }
+
+    setBounds (getX(), getY(), newW, newH);
+    halvornProcessor.uiState.setAttribute ("width", newW);
+    halvornProcessor.uiState.setAttribute ("height", newH);
+
+    if (moveLegend)
+    {
+        const auto legend = legendPanel.getBounds();
+        const int dx = legend.getX() < newW - legend.getX() - legend.getWidth() ? 0 : newW - oldW;
+        const int dy = legend.getY() < newH - legend.getY() - legend.getHeight() ? 0 : newH - oldH;
+        if (dx != 0 || dy != 0)
+            setLegendPosition (legend.getX() + dx, legend.getY() + dy);
+    }
+}
+
+void HvnZenthraAudioProcessorEditor::saveSizeAsDefault (int width, int height)
+{
+    paramController->setSetting ("custom_default_editor_size", "w", juce::String (width));
+    paramController->setSetting ("custom_default_editor_size", "h", juce::String (height));
+    paramController->setSetting ("custom_default_legend_pos", "x", juce::String ((float) legendPanel.getX() / uiScale));
+    paramController->setSetting ("custom_default_legend_pos", "y", juce::String ((float) legendPanel.getY() / uiScale));
+}
+
+bool HvnZenthraAudioProcessorEditor::isCustomDefaultSizeUnset() const
+{
+    const int w = settingInt ("custom_default_editor_size", "w");
+    const int h = settingInt ("custom_default_editor_size", "h");
+    return w < r (590) && h < r (400) + toolbarHeight;
+}
+
+void HvnZenthraAudioProcessorEditor::setLegendPosition (int x, int y)
+{
+    if (! fullScreen)
+    {
+        const int storedX = juce::jmax (r (2), juce::jmin (x, getWidth() - r (200)));
+        const int storedY = y < 0 ? 0 : juce::jmin (y, getHeight() - r (100));
+        halvornProcessor.uiState.setAttribute ("legendLeft", (double) storedX);
+        halvornProcessor.uiState.setAttribute ("legendBottom", (double) storedY);
+    }
+    legendPanel.updateLayout (x, y);
+}
+
+void HvnZenthraAudioProcessorEditor::resized()
+{
+    HalvornEditor::resized();
+
+    const int W = getWidth(), H = getHeight(), T = toolbarHeight;
+    display.setBounds (0, T, W, juce::jmax (0, H - T));
+
+    fullScreenButton.setBounds (helpButton.getX() - r (25), r (3), r (24), r (22));
+
+    const auto& state = halvornProcessor.uiState;
+    int x = attributeInt (state, "legendLeft");
+    int y = 0;
+    if (x != 0)
+        y = attributeInt (state, "legendBottom");
+    else
+        x = r (90), y = r (300);
+    setLegendPosition (x, y);
+    legendPanel.updateLayout (legendPanel.getX(), legendPanel.getY());
+
+    legendButton.setBounds (fullScreenButton.getX() - r (68), r (4), r (60), r (23));
+    pauseButton.setBounds (legendButton.getX() - r (33), r (4), r (30), r (23));
+    logo.setBounds (r (64), H - r (112), r (100), r (50));
+
+    const int a = r (30), e = r (10);
+    cornerResizeArea = { W - a, H - a, a, a };
+    rightResizeArea = { W - e, 0, e, H };
+    dcIndicatorArea = { 0, 0, e, H };
+    bottomResizeArea = { 0, H - e, W, e };
+
+    const int g = r (16);
+    resizeHandle.setBounds (W - g, display.getHeight() - g, g, g);
+}
+
+//==============================================================================
+void HvnZenthraAudioProcessorEditor::enterFullScreen()
+{
+    if (fullScreen)
+        return;
+
+    const auto* screen = juce::Desktop::getInstance().getDisplays().getDisplayForRect (getScreenBounds());
+    if (screen == nullptr)
+        return;
+    const int DW = screen->totalArea.getWidth(), DH = screen->totalArea.getHeight();
+
+    const auto legend = legendPanel.getBounds();
+    int dx = DW - getWidth(), dy = DH - getHeight();
+    if (legend.getX() < getWidth() - legend.getX() - legend.getWidth())
+        dx = 0;
+    if (legend.getY() < getHeight() - legend.getY() - legend.getHeight())
+        dy = 0;
+
+    savedParent = getParentComponent();
+    savedBounds = getBounds();
+
+    addToDesktop (0);
+
+    const auto wrapper = processor.wrapperType;
+    if (wrapper == juce::AudioProcessor::wrapperType_VST || wrapper == juce::AudioProcessor::wrapperType_AudioUnit)
+    {
+        fullScreenHelper = new FullScreenHelper (this);
+        if (auto* parent = savedParent.getComponent())
+            parent->addAndMakeVisible (fullScreenHelper);
+    }
+
+    if (getPeer() != nullptr)
+        juce::Desktop::getInstance().setKioskModeComponent (this, true);
+
+    fullScreen = true;
+    setBounds (getX(), getY(), DW, DH);
+    resizeHandle.setVisible (false);
+    if (dx != 0 || dy != 0)
+        setLegendPosition (legend.getX() + dx, legend.getY() + dy);
+
+    setAlwaysOnTop (true);
+    grabKeyboardFocus();
+}
+
+void HvnZenthraAudioProcessorEditor::exitFullScreen()
+{
+    if (! fullScreen)
+        return;
+
+    setAlwaysOnTop (false);
+    if (getPeer() != nullptr)
+        juce::Desktop::getInstance().setKioskModeComponent (nullptr);
+
+    if (fullScreenHelper != nullptr)
+    {
+        fullScreenHelper->editor = nullptr;
+        delete fullScreenHelper;
+        fullScreenHelper = nullptr;
+    }
+
+    // The host may have destroyed the old parent meanwhile; then the editor stays on its own.
+    if (auto* parent = savedParent.getComponent())
+        parent->addAndMakeVisible (this);
+
+    setBounds (getX(), getY(), savedBounds.getWidth(), savedBounds.getHeight());
+    setBounds (savedBounds);
+    resized();
+    resizeHandle.setVisible (true);
+
+    const auto& state = halvornProcessor.uiState;
+    setLegendPosition (attributeInt (state, "legendLeft"), attributeInt (state, "legendBottom"));
+    fullScreen = false;
+}
+
+//==============================================================================
+namespace
+{
+bool isInside (juce::Point<int> p, int w, int h)
+{
+    return p.x >= 0 && p.x < w && p.y >= 0 && p.y < h;
+}
+} // namespace
+
+void HvnZenthraAudioProcessorEditor::mouseMove (const juce::MouseEvent& e)
+{
+    if (isInside (e.getPosition(), getWidth(), getHeight()))
+        display.plot.requestFrame();
+
+    const auto p = e.position.roundToInt();
+    if (! fullScreen && cornerResizeArea.contains (p))
+        setMouseCursor (juce::MouseCursor::BottomRightCornerResizeCursor);
+    else if (! fullScreen && rightResizeArea.contains (p))
+        setMouseCursor (juce::MouseCursor::RightEdgeResizeCursor);
+    else if (! fullScreen && bottomResizeArea.contains (p))
+        setMouseCursor (juce::MouseCursor::BottomEdgeResizeCursor);
+    else
+        setMouseCursor (juce::MouseCursor::NormalCursor);
+}
+
+void HvnZenthraAudioProcessorEditor::mouseEnter (const juce::MouseEvent&) { display.plot.requestFrame(); }
+void HvnZenthraAudioProcessorEditor::mouseExit (const juce::MouseEvent&) { display.plot.requestFrame(); }
+
+void HvnZenthraAudioProcessorEditor::mouseDown (const juce::MouseEvent& e)
+{
+    dragStartPosition = e.getPosition();
+    const auto p = e.position.roundToInt();
+    const bool inCorner = cornerResizeArea.contains (p), inRight = rightResizeArea.contains (p),
+               inBottom = bottomResizeArea.contains (p);
+    const bool popup = e.mods.isPopupMenu();
+
+    resizing = (inCorner || inRight || inBottom) && ! fullScreen && ! e.mods.isRightButtonDown();
+    resizeMode = inCorner ? 0 : inBottom ? 2 : inRight ? 1 : 0;
+
+    if (isEnabled() && popup)
+    {
+        juce::PopupMenu menu;
+        showContextMenu (e, menu);
+    }
+
+    const auto pos = e.getPosition();
+    const auto d = display.getBounds();
+    const bool inDisplay = pos.x >= d.getX() && pos.x < d.getRight() && pos.y >= d.getY() && pos.y < d.getY() + getHeight();
+    display.plot.inspecting = inDisplay && e.mods.isLeftButtonDown() && ! e.mods.isRightButtonDown()
+                              && ! e.mods.isMiddleButtonDown() && ! popup && ! resizing;
+    display.plot.requestFrame();
+
+    mouseFreeze = settingInt ("plot", "freeze") == 0 && ! e.mods.isRightButtonDown() && ! popup;
+}
+
+void HvnZenthraAudioProcessorEditor::mouseDrag (const juce::MouseEvent& e)
+{
+    if (! resizing)
+        return;
+    const int dx = e.getPosition().x - dragStartPosition.x, dy = e.getPosition().y - dragStartPosition.y;
+    const int W = getWidth(), H = getHeight();
+    if (resizeMode == 0)
+        setEditorSize (W + dx, H + dy, true);
+    else if (resizeMode == 1)
+        setEditorSize (W + dx, H, true);
+    else
+        setEditorSize (W, H + dy, true);
+    if (resizing)
+        dragStartPosition = e.getPosition();
+}
+
+void HvnZenthraAudioProcessorEditor::mouseUp (const juce::MouseEvent&)
+{
+    display.plot.inspecting = false;
+    resizing = false;
+    display.plot.requestFrame();
+    mouseFreeze = false;
+    halvornProcessor.sendControl (HvnZenthraAudioProcessor::controlToneStop, {});
+    setMouseCursor (juce::MouseCursor::NormalCursor);
+}
+
+void HvnZenthraAudioProcessorEditor::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    if (display.getBounds().contains (e.getPosition()))
+        for (auto& post : postProcessors)
+            post.reset();
+}
+
+void HvnZenthraAudioProcessorEditor::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    for (juce::Component* c = this; c != nullptr; c = c->getParentComponent())
+        if (! c->isEnabled())
+            return;
+    if (wheel.deltaY == 0.0f)
+        return;
+    if (e.getPosition().x >= r (50))
+        return;
+
+    int d = wheel.deltaY > 0.0f ? 1 : -1;
+    if (! wheel.isReversed)
+        d = -d;
+
+    const int32_t index = e.mods.isAltDown() ? paramFftMax : paramFftRange;
+    auto& p = parameter (index);
+    const int v = p.getIntValue(), m = p.getMaximumInt();
+    int next = 0;
+    if (d < 0)
+        next = v < -1 ? 0 : juce::jmin (v + 1, m);
+    else
+        next = v <= 0 ? 0 : juce::jmin (v - 1, m);
+    halvornProcessor.setParameterFromEditor (index, p.valueToNormalised ((double) next));
+}
+
+void HvnZenthraAudioProcessorEditor::modifierKeysChanged (const juce::ModifierKeys& modifiers)
+{
+    commandKeyDown = modifiers.isCommandDown();
+    shiftKeyDown = modifiers.isShiftDown();
+    altKeyDown = modifiers.isAltDown();
+    display.plot.requestFrame();
+}
+
+bool HvnZenthraAudioProcessorEditor::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    if (key.getKeyCode() == juce::KeyPress::escapeKey)
+    {
+        if (! fullScreen)
+            return false;
+        exitFullScreen();
+        return true;
+    }
+    if (key.getModifiers().isCommandDown() && (key.getKeyCode() == 'V' || key.getKeyCode() == 'v'))
+    {
+        pasteStateFromClipboard();
+        return true;
+    }
+    if (key.getModifiers().isCommandDown() && (key.getKeyCode() == 'C' || key.getKeyCode() == 'c'))
+    {
+        copyStateToClipboard();
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,456 @@
+#include "EditorTestFixture.h"
+
+#include "product/processor/ProcessorHarness.h"
+#include "product/processor/ZenthraParameters.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace editortest21;
+using namespace hvn::zenthra;
+
+namespace
+{
+juce::MouseEvent wheelEvent (juce::Component& c, float x, float y, juce::ModifierKeys mods = {})
+{
+    auto& source = *juce::Desktop::getInstance().getMouseSource (0);
+    return juce::MouseEvent (source, { x, y }, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, juce::Time::getCurrentTime(),
+                             { x, y }, juce::Time::getCurrentTime(), 1, false);
+}
+
+juce::MouseWheelDetails wheel (float deltaY)
+{
+    juce::MouseWheelDetails w {};
+    w.deltaY = deltaY;
+    return w;
+}
+} // namespace
+
+//==============================================================================
+TEST_F (ProductEditorTest, DefaultWindowSizeFollowsTheScale)
+{
+    struct Case
+    {
+        const char* stored;
+        float scale;
+        int toolbar, width, height;
+    };
+    const Case cases[] = {
+        { "1.0", 1.0f, 29, 680, 539 },
+        { "1.25", 1.25f, 36, 850, 674 },
+        { "1.5", 1.5f, 43, 1020, 808 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.stored);
+        TearDown();
+        SetUp();
+        set ("ui_scale", "scale", c.stored);
+        auto editor = makeEditor (*processor);
+        EXPECT_EQ (editor->uiScale, c.scale);
+        EXPECT_EQ (editor->toolbarHeight, c.toolbar);
+        EXPECT_EQ (editor->getWidth(), c.width);
+        EXPECT_EQ (editor->getHeight(), c.height);
+        EXPECT_EQ (editor->display.getBounds(), juce::Rectangle<int> (0, c.toolbar, c.width, c.height - c.toolbar));
+    }
+}
+
+TEST_F (ProductEditorTest, AnUnknownScaleActsAsOneAndIsStoredWithTwoDecimals)
+{
+    auto editor = makeEditor (*processor);
+    editor->setUIScale (1.3f);
+    EXPECT_EQ (editor->uiScale, 1.0f);
+    EXPECT_EQ (editor->toolbarHeight, 29);
+    EXPECT_EQ (setting (processor->controller, "ui_scale", "scale"), "1.00");
+    editor->setUIScale (1.5f);
+    EXPECT_EQ (setting (processor->controller, "ui_scale", "scale"), "1.50");
+}
+
+TEST_F (ProductEditorTest, StoredSizesAreClampedAndResizesAreStored)
+{
+    processor->uiState.setAttribute ("width", "300");
+    processor->uiState.setAttribute ("height", "100");
+    auto editor = makeEditor (*processor);
+    EXPECT_EQ (editor->getWidth(), 590);
+    EXPECT_EQ (editor->getHeight(), 429);
+
+    editor->setEditorSize (9000, 9000, false);
+    EXPECT_EQ (editor->getWidth(), 8192);
+    EXPECT_EQ (editor->getHeight(), 8192);
+    EXPECT_EQ (processor->uiState.getStringAttribute ("width"), "8192");
+
+    editor->setEditorSize (700, 600, false);
+    EXPECT_EQ (processor->uiState.getStringAttribute ("width"), "700");
+    EXPECT_EQ (processor->uiState.getStringAttribute ("height"), "600");
+}
+
+TEST_F (ProductEditorTest, CustomDefaultSize)
+{
+    struct Case
+    {
+        const char* w;
+        const char* h;
+        const char* scale;
+        int width, height;
+        bool unset;
+    };
+    const Case cases[] = {
+        { "100", "100", "1.0", 680, 539, true },   // values must be above 100
+        { "800", "600", "1.0", 800, 629, false },
+        { "600", "400", "1.5", 900, 643, true },   // 600 < 885 and 400 < 643
+        { "600", "400", "1.0", 600, 429, false },
+        { "", "", "1.0", 680, 539, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.w) + "x" + c.h + "@" + c.scale);
+        TearDown();
+        SetUp();
+        set ("ui_scale", "scale", c.scale);
+        set ("custom_default_editor_size", "w", c.w);
+        set ("custom_default_editor_size", "h", c.h);
+        auto editor = makeEditor (*processor);
+        EXPECT_EQ (editor->getDefaultEditorSize(), juce::Point<int> (c.width, c.height));
+        EXPECT_EQ (editor->isCustomDefaultSizeUnset(), c.unset);
+    }
+}
+
+TEST_F (ProductEditorTest, ReferencePitchIsRepairedWhenUnusable)
+{
+    struct Case
+    {
+        const char* stored;
+        float used;
+        const char* after;
+    };
+    const Case cases[] = {
+        { nullptr, 440.0f, "440" }, { "", 440.0f, "440" },  { "abc", 440.0f, "440" },
+        { "0", 440.0f, "440" },     { "-5", 440.0f, "440" }, { "432", 432.0f, "432" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.stored == nullptr ? "<absent>" : c.stored);
+        TearDown();
+        SetUp();
+        if (c.stored != nullptr)
+            set ("tooltip", "a4_freq", c.stored);
+        auto editor = makeEditor (*processor);
+        EXPECT_EQ (editor->a4Frequency, c.used);
+        EXPECT_EQ (setting (processor->controller, "tooltip", "a4_freq"), c.after);
+    }
+}
+
+TEST_F (ProductEditorTest, ComboBoxesListTheParameterChoices)
+{
+    auto editor = makeEditor (*processor);
+    auto check = [this] (juce::ComboBox& box, int index)
+    {
+        auto& p = parameter (index);
+        ASSERT_EQ (box.getNumItems(), p.getMaximumInt() - p.getMinimumInt() + 1);
+        for (int i = 0; i < box.getNumItems(); ++i)
+        {
+            EXPECT_EQ (box.getItemId (i), p.getMinimumInt() + i + 1);
+            EXPECT_EQ (box.getItemText (i), p.valueToText (p.getMinimumInt() + i));
+        }
+    };
+    check (editor->legendPanel.rangeBox, paramFftRange);
+    check (editor->legendPanel.maxBox, paramFftMax);
+    EXPECT_EQ (editor->legendPanel.rangeBox.getItemText (0), "30 dB");
+    for (int n = 0; n < 4; ++n)
+    {
+        auto& row = editor->legendPanel.rows[n];
+        check (row.styleBox, plotParamIndex (n, plotParamStyle));
+        check (row.decodeBox, plotParamIndex (n, plotParamDecode));
+        check (row.smoothingBox, plotParamIndex (n, plotParamSmoothing));
+        check (row.detectionBox, plotParamIndex (n, plotParamDetection));
+        check (row.timingBox, plotParamIndex (n, plotParamTiming));
+        EXPECT_FALSE (row.styleBox.ignoreOwnWheelEvents);
+        EXPECT_TRUE (row.decodeBox.ignoreOwnWheelEvents);
+        EXPECT_TRUE (editor->sliders.contains (&row.offsetSlider));
+    }
+}
+
+TEST_F (ProductEditorTest, DisplayLevelsTable)
+{
+    struct Case
+    {
+        int range, max;
+        float bottom, top;
+    };
+    const Case cases[] = {
+        { 0, 1, -33.8f, 10.0f },   // 30 dB, max 0
+        { 7, 4, -206.5f, -20.0f }, // 160 dB, max -30
+        { 1, 0, -34.7f, 20.0f },
+        { 3, 2, -98.4f, 0.0f },
+    };
+    for (const auto& c : cases)
+    {
+        float bottom = 0, top = 0;
+        ASSERT_TRUE (HvnZenthraAudioProcessorEditor::displayLevels (c.range, c.max, bottom, top));
+        EXPECT_NEAR (bottom, c.bottom, 1e-4f);
+        EXPECT_FLOAT_EQ (top, c.top);
+    }
+    float bottom = 0, top = 0;
+    EXPECT_FALSE (HvnZenthraAudioProcessorEditor::displayLevels (8, 0, bottom, top));
+}
+
+TEST_F (ProductEditorTest, TickAppliesRangeAndBandwidth)
+{
+    processor->prepareToPlay (48000.0, 512);
+    auto editor = makeEditor (*processor);
+    setParameter (paramFftRange, 0);
+    setParameter (paramFftMax, 1);
+    setParameter (paramFftBandwidth, 0);
+    editor->frameTick();
+    EXPECT_NEAR (editor->display.minDb, -33.8f, 1e-4f);
+    EXPECT_FLOAT_EQ (editor->display.maxDb, 10.0f);
+    EXPECT_FLOAT_EQ (editor->display.minFrequency, 4.0f);
+    EXPECT_FLOAT_EQ (editor->display.maxFrequency, 31200.0f);
+
+    setParameter (paramFftBandwidth, 1);
+    editor->frameTick();
+    EXPECT_FLOAT_EQ (editor->display.minFrequency, 10.0f);
+    EXPECT_FLOAT_EQ (editor->display.maxFrequency, 25000.0f);
+}
+
+TEST_F (ProductEditorTest, LegendPositionIsClampedWhenStored)
+{
+    auto editor = makeEditor (*processor);
+    const int W = editor->getWidth(), H = editor->getHeight();
+    struct Case
+    {
+        int x, y;
+        double storedX, storedY;
+    };
+    const Case cases[] = {
+        { 100, 100, 100.0, 100.0 },
+        { 5000, 50, W - 200.0, 50.0 },
+        { -40, -10, 2.0, 0.0 },
+        { 100, 5000, 100.0, H - 100.0 },
+    };
+    for (const auto& c : cases)
+    {
+        editor->setLegendPosition (c.x, c.y);
+        EXPECT_DOUBLE_EQ (processor->uiState.getDoubleAttribute ("legendLeft"), c.storedX);
+        EXPECT_DOUBLE_EQ (processor->uiState.getDoubleAttribute ("legendBottom"), c.storedY);
+    }
+    // Integral positions are stored as a double's text.
+    editor->setLegendPosition (90, 300);
+    EXPECT_EQ (processor->uiState.getStringAttribute ("legendLeft"), "90.0");
+}
+
+TEST_F (ProductEditorTest, WheelOverTheLevelStripStepsRangeOrMaximum)
+{
+    auto editor = makeEditor (*processor);
+    auto& range = parameter (paramFftRange);
+    auto& top = parameter (paramFftMax);
+    struct Case
+    {
+        int start;
+        float x;
+        float delta;
+        bool alt;
+        int expectRange, expectMax;
+    };
+    const int lastRange = range.getMaximumInt();
+    const Case cases[] = {
+        { 3, 49.0f, 1.0f, false, 4, 1 },                 // wheel up: one choice on
+        { 3, 49.0f, -1.0f, false, 2, 1 },                // wheel down: one choice back
+        { 3, 50.0f, 1.0f, false, 3, 1 },                 // right of the strip: nothing
+        { 3, 10.0f, 0.0f, false, 3, 1 },                 // no vertical delta: nothing
+        { lastRange, 10.0f, 1.0f, false, lastRange, 1 }, // stays at the last choice
+        { 0, 10.0f, -1.0f, false, 0, 1 },                // stays at the first
+        { 3, 10.0f, 1.0f, true, 3, 2 },                  // alt steps the maximum
+    };
+    for (const auto& c : cases)
+    {
+        setParameter (paramFftRange, c.start);
+        setParameter (paramFftMax, 1);
+        const auto mods = c.alt ? juce::ModifierKeys (juce::ModifierKeys::altModifier) : juce::ModifierKeys();
+        editor->mouseWheelMove (wheelEvent (*editor, c.x, 100.0f, mods), wheel (c.delta));
+        EXPECT_EQ (range.getIntValue(), c.expectRange) << c.start << " " << c.x << " " << c.delta;
+        EXPECT_EQ (top.getIntValue(), c.expectMax);
+    }
+}
+
+TEST_F (ProductEditorTest, KeysEscapeCopyPaste)
+{
+    auto editor = makeEditor (*processor);
+    EXPECT_FALSE (editor->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey), editor.get()));
+    EXPECT_FALSE (editor->keyPressed (juce::KeyPress ('X', juce::ModifierKeys::commandModifier, 0), editor.get()));
+}
+
+TEST_F (ProductEditorTest, ControlsFollowTheirParameters)
+{
+    auto editor = makeEditor (*processor);
+    setParameter (paramFftPrecision, 1);
+    setParameter (paramFftWeighting, 17);
+    editor->frameTick();
+    EXPECT_EQ (editor->legendPanel.analyserButton.getButtonText(), "Precision Med");
+    EXPECT_EQ (editor->legendPanel.weightingButton.getButtonText(), "X-Curve");
+    for (auto& post : editor->postProcessors)
+    {
+        EXPECT_EQ (post.weightingKind, 5);
+        EXPECT_TRUE (post.weightingOn);
+    }
+
+    setParameter (paramFftWeighting, 19);
+    editor->frameTick();
+    EXPECT_EQ (editor->legendPanel.weightingButton.getButtonText(), "A-weighting");
+
+    setParameter (paramFftWeighting, 2);
+    editor->frameTick();
+    for (auto& post : editor->postProcessors)
+    {
+        EXPECT_EQ (post.weightingKind, 0);
+        EXPECT_DOUBLE_EQ (post.slope, 2.0);
+    }
+
+    setParameter (plotParamIndex (1, plotParamTiming), 2);
+    setParameter (plotParamIndex (1, plotParamDetection), 1);
+    editor->frameTick();
+    EXPECT_EQ (editor->legendPanel.rows[1].timingBox.getSelectedId(), 3);
+    EXPECT_EQ (editor->legendPanel.rows[1].detectionBox.getSelectedId(), 2);
+    EXPECT_FALSE (editor->postProcessors[1].peakDetection);
+}
+
+TEST_F (ProductEditorTest, PeakFastTimingCoefficients)
+{
+    auto editor = makeEditor (*processor);
+    setParameter (plotParamIndex (0, plotParamDetection), 0);
+    setParameter (plotParamIndex (0, plotParamTiming), 0);
+    editor->frameTick();
+    const auto& t = editor->postProcessors[0].timingTemplate;
+    EXPECT_DOUBLE_EQ (t.b0, 0.09118559528373989);
+    EXPECT_DOUBLE_EQ (t.b1, 0.09118559528373989);
+    EXPECT_DOUBLE_EQ (t.a1, 0.8176288094325203);
+}
+
+TEST_F (ProductEditorTest, MonoInputShowsMonoInEveryDecodeBox)
+{
+    zenthratest::Harness h;
+    ASSERT_TRUE (h.setLayout (juce::AudioChannelSet::mono()));
+    h.prepare();
+    auto editor = makeEditor (*h);
+    editor->frameTick();
+    editor->frameTick();
+    ASSERT_TRUE (editor->monoInput);
+    for (int n = 0; n < 4; ++n)
+    {
+        auto& box = editor->legendPanel.rows[n].decodeBox;
+        EXPECT_EQ (box.getTextWhenNothingSelected(), "Mono");
+        EXPECT_EQ (box.getSelectedId(), 0);
+        EXPECT_FALSE (box.isEnabled());
+        EXPECT_EQ (editor->postProcessors[n].decode, 1);
+    }
+}
+
+TEST_F (ProductEditorTest, DimmingFollowsVisibilityAndSource)
+{
+    auto editor = makeEditor (*processor);
+    for (int n = 0; n < 4; ++n)
+        setParameter (plotParamIndex (n, plotParamVisible), n == 0 ? 1 : 0);
+    setParameter (plotParamIndex (0, plotParamSource), sourceFile);
+    editor->frameTick();
+
+    auto transparency = [] (juce::Component& c) { return 255 - juce::roundToInt (c.getAlpha() * 255.0f); };
+    auto& shown = editor->legendPanel.rows[0];
+    EXPECT_EQ (transparency (shown.colourButton), 0);
+    EXPECT_EQ (transparency (shown.smoothingBox), 0);
+    EXPECT_EQ (transparency (shown.timingBox), 178); // a file has no timing
+    EXPECT_EQ (transparency (shown.decodeBox), 178); // no reference data loaded
+    auto& hidden = editor->legendPanel.rows[2];
+    for (auto* c : std::initializer_list<juce::Component*> { &hidden.colourButton, &hidden.styleBox, &hidden.offsetSlider,
+                                                            &hidden.sourceButton, &hidden.smoothingBox })
+        EXPECT_EQ (transparency (*c), 178);
+}
+
+TEST_F (ProductEditorTest, AllPlotsOffExpandsTheLegend)
+{
+    auto editor = makeEditor (*processor);
+    editor->frameTick();
+    for (int n = 0; n < 4; ++n)
+        setParameter (plotParamIndex (n, plotParamVisible), 0);
+    editor->frameTick();
+    EXPECT_TRUE (editor->legendPanel.isExpanded());
+    EXPECT_FALSE (editor->legendPanel.expandButton.isVisible());
+
+    setParameter (plotParamIndex (2, plotParamVisible), 1);
+    editor->frameTick();
+    EXPECT_TRUE (editor->legendPanel.isExpanded());
+    EXPECT_TRUE (editor->legendPanel.expandButton.isVisible());
+
+    // An invisible plot's curve is flat at -200 dB.
+    ASSERT_FALSE (editor->curves[0].empty());
+    EXPECT_EQ (*std::max_element (editor->curves[0].begin(), editor->curves[0].end()), -200.0);
+}
+
+TEST_F (ProductEditorTest, FetchSpectrumCopiesArraysOnly)
+{
+    auto editor = makeEditor (*processor);
+    auto& exchange = static_cast<DataInterface&> (*processor);
+    exchange.cache[3] = juce::Array<juce::var> { 1.5, 2, 3.25 };
+    std::vector<double> out { 9.0 };
+    HvnZenthraAudioProcessorEditor::fetchSpectrum (exchange, 3, out);
+    EXPECT_EQ (out, (std::vector<double> { 1.5, 2.0, 3.25 }));
+    exchange.cache[3] = 4.0;
+    HvnZenthraAudioProcessorEditor::fetchSpectrum (exchange, 3, out);
+    EXPECT_TRUE (out.empty());
+}
+
+TEST_F (ProductEditorTest, ASineShowsItsPeakAtItsFrequency)
+{
+    zenthratest::Harness h;
+    h.prepare (48000.0, 512);
+    auto editor = makeEditor (*h);
+    auto& post = editor->postProcessors[0];
+    for (int tick = 0; tick < 200; ++tick)
+    {
+        h.process (512, zenthratest::sine (1000.0));
+        zenthratest::Harness::drain (h->getInputAnalyzer());
+        editor->frameTick();
+    }
+    ASSERT_GE (post.numBands(), 2u);
+    const auto& curve = editor->curves[0];
+    ASSERT_EQ (curve.size(), post.numBands());
+    const auto peak = std::max_element (curve.begin(), curve.end()) - curve.begin();
+    const double f = post.bandCentres[(size_t) peak];
+    EXPECT_GT (f, 900.0);
+    EXPECT_LT (f, 1100.0);
+    EXPECT_GT (curve[(size_t) peak], -60.0);
+}
+
+TEST_F (ProductEditorTest, AnotherInstanceFeedsEachFrameOnce)
+{
+    zenthratest::Harness other;
+    other->setInstanceName ("B", false);
+    other.prepare (48000.0, 512);
+    processor->prepareToPlay (48000.0, 512);
+    auto editor = makeEditor (*processor);
+
+    processor->controller.setPresetStrings ("plotSourceInstance_1", "B");
+    setParameter (plotParamIndex (1, plotParamVisible), 1);
+    setParameter (plotParamIndex (1, plotParamSource), sourcePlugin);
+
+    int feeds = 0, lastFrame = -1;
+    for (int tick = 0; tick < 90; ++tick)
+    {
+        const bool audio = tick % 3 == 0;
+        if (audio)
+        {
+            other.process (512, zenthratest::sine (1000.0));
+            zenthratest::Harness::drain (other->getInputAnalyzer());
+        }
+        editor->frameTick();
+        if (editor->lastInstanceFrame[1] != lastFrame)
+        {
+            // A frame is taken only on the tick after new audio, never again later.
+            EXPECT_TRUE (audio) << tick;
+            ++feeds;
+            lastFrame = editor->lastInstanceFrame[1];
+        }
+    }
+    EXPECT_GE (feeds, 2);
+    EXPECT_GE (lastFrame, 0);
+    EXPECT_GT (editor->postProcessors[1].numBands(), 0u);
+}
