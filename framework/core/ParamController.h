@@ -68,6 +68,22 @@ public:
     bool presetNameExists (const juce::String& name);
     void setPresetStrings (const juce::String& key, const juce::String& value);
 
+    // --- bank operations of the toolbar and the preset dialogs (PresetOperations.cpp) ---
+
+    // Nearest factory or stored user slot in direction -1 or +1, without wrapping; records one
+    // preset-change step. False (and no step) when there is none.
+    bool selectAdjacentPreset (int direction);
+    // Switches to B (toB) or A, capturing the live values into the state left behind.
+    void switchABState (bool toB);
+    // Copies A over B (aToB) or B over A; unlinks the states.
+    void copyABState (bool aToB);
+    // The current state into the first free user slot, which becomes current; the previous preset
+    // gets its stored values back. False when every user slot is in use.
+    bool storeAsNewUserPreset (const juce::String& name);
+    void overwriteDefaultPreset();
+    void revertDefaultPreset();
+    void deleteCurrentUserPreset();
+
     // --- undo and redo: true when an entry was applied ---
     bool undo();
     bool redo();
@@ -110,4 +126,10 @@ private:
     void applyValuesAndStrings (const UndoEntry& entry);
     void writeIntoABSlot (PresetSlot& slot, const UndoEntry& entry);
     void captureABSlot (const PresetSlot& slot, UndoEntry& into) const;
+    // The live values and extra strings into a slot; flags it changed when anything differs.
+    void fillSlotFromCurrent (PresetSlot& slot, const juce::String* newName);
+    // Makes a slot current with its values and defaults forced onto the parameters.
+    void selectSlotForced (int index);
+    // Makes a slot current the way selectPreset does, without an undo step.
+    void selectSlotQuietly (int index);
 };

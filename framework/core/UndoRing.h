@@ -66,6 +66,10 @@ public:
                            const std::map<juce::String, juce::String>& strings);
     void pushABSwitch (bool isB);
 
+    // Removes every step that leads back into the deleted preset, drops the redo side and packs
+    // the ring from position 0. Returns the preset to fall back on, or -1.
+    int32_t purgePreset (int32_t deletedIndex);
+
     bool isEmpty() const noexcept { return cursor == oldest; }
     bool canRedo() const noexcept { return cursor != end; }
 
