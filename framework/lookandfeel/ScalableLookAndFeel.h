@@ -17,7 +17,11 @@ struct ColourTableEntry
 // lay themselves out with the same rule.
 inline int scaledPixels (int n, float scale) noexcept
 {
-    return (int) (((float) n + 0.5f) * scale);
+    const float length = ((float) n + 0.5f) * scale;
+    // A NaN or out-of-range scale must not reach the float-to-int conversion (undefined there).
+    if (! (length > -2147483520.0f && length < 2147483520.0f))
+        return 0;
+    return (int) length;
 }
 
 namespace juce

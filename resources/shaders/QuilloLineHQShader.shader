@@ -1,8 +1,8 @@
+#vertex___
+#version 330
 // High-quality variant: monotone cubic interpolation between columns.
 // Curves, fills, masking shading, cursor cross and DC bars in one full-window pass.
 // No apostrophes anywhere in this text: the section splitter treats them as quotes.
-#vertex___
-#version 330
 in vec2 aPosition;
 out vec2 FragPos;
 

@@ -1,7 +1,7 @@
-// Curves, fills, masking shading, cursor cross and DC bars in one full-window pass.
-// No apostrophes anywhere in this text: the section splitter treats them as quotes.
 #vertex___
 #version 330
+// Curves, fills, masking shading, cursor cross and DC bars in one full-window pass.
+// No apostrophes anywhere in this text: the section splitter treats them as quotes.
 in vec2 aPosition;
 out vec2 FragPos;
 

@@ -1,7 +1,7 @@
-// Grid lines: positions in plot pixels, zoomed around the mouse, faded at the mask edges.
-// No apostrophes anywhere in this text: the section splitter treats them as quotes.
 #vertex___
 #version 330
+// Grid lines: positions in plot pixels, zoomed around the mouse, faded at the mask edges.
+// No apostrophes anywhere in this text: the section splitter treats them as quotes.
 in vec2 aPosition;
 uniform vec2 resolution;
 uniform vec2 position;

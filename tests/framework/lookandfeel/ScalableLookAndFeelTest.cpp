@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
 
@@ -13,6 +15,10 @@ TEST (ScaledPixels, FollowsTheHalfPixelRuleAtEachScale)
         { 5, 1.0f, 5 },  { 5, 1.25f, 6 },  { 5, 1.5f, 8 },
         { 8, 1.0f, 8 },  { 8, 1.25f, 10 }, { 8, 1.5f, 12 },
         { 0, 1.0f, 0 },  { 0, 1.5f, 0 },
+        // A scale that is no number or too large for a length gives no length.
+        { 14, std::numeric_limits<float>::quiet_NaN(), 0 },
+        { 14, std::numeric_limits<float>::infinity(), 0 },
+        { 14, 1.0e30f, 0 },
     };
     for (const auto& c : cases)
         EXPECT_EQ (scaledPixels (c.n, c.scale), c.expected) << c.n << " at " << c.scale;
