@@ -282,19 +282,7 @@ int HalvornEditor::getControlParameterIndex (juce::Component& component)
 //==============================================================================
 // Operations whose behaviour comes with the toolbar commands, menus, help, keys, state text and
 // update check. Until then they do nothing.
-void HalvornEditor::showContextMenu (const juce::MouseEvent&, juce::PopupMenu&) {}
-void HalvornEditor::copyStateToClipboard() {}
-void HalvornEditor::pasteStateFromClipboard() {}
-void HalvornEditor::pasteStateText (const juce::String&) {}
-void HalvornEditor::handleMenuResult (int, juce::Component*) {}
 void HalvornEditor::addHelpAreas (DynamicHelpOverlay*) {}
-void HalvornEditor::sliderValueChanged (juce::Slider*) {}
-void HalvornEditor::sliderDragStarted (juce::Slider*) {}
-void HalvornEditor::sliderDragEnded (juce::Slider*) {}
-void HalvornEditor::buttonClicked (juce::Button*) {}
-void HalvornEditor::comboBoxChanged (juce::ComboBox*) {}
-bool HalvornEditor::keyPressed (const juce::KeyPress&, juce::Component*) { return false; }
-void HalvornEditor::actionListenerCallback (const juce::String&) {}
 void HalvornEditor::checkForNewerVersion() {}
 
 void HalvornEditor::requestLatestVersion()

@@ -106,6 +106,13 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void actionListenerCallback (const juce::String& action) override;
 
+    // The settings dialog, filled from the present settings; replaces any open dialog.
+    void openSettings();
+    static juce::String makeAboutText (int wrapperType);
+
+    // The context menu: the product's items, then the framework's (scale, instance, state).
+    juce::PopupMenu makeContextMenu (const juce::PopupMenu& productItems);
+
     // The modal callback of the context menu and the preset box's menu.
     static void popupMenuCallback (int result, juce::Component* component);
 

@@ -96,7 +96,8 @@ void HalvornEditor::rescaleOverlays()
     }
 }
 
-// A change message asks the editor to close what sent it; an open dialog window closes with it.
+// A change message asks the editor to close what sent it. Only the dialog's own overlay closes
+// the dialog: a banner timing out must not throw away what the user is typing in it.
 void HalvornEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (infoBanner != nullptr && source == static_cast<juce::ChangeBroadcaster*> (infoBanner.get()))
@@ -109,5 +110,6 @@ void HalvornEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
         tooltipWindow.setEnabled (true);
     }
 
-    deleteDialog();
+    if (shownOverlay != nullptr && source == static_cast<juce::ChangeBroadcaster*> (shownOverlay))
+        deleteDialog();
 }
