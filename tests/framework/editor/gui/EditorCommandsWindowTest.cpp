@@ -217,3 +217,44 @@ TEST_F (EditorCommandsWindowTest, TheSettingsButtonOpensAFreshSettingsDialogEach
     EXPECT_NE (dynamic_cast<SettingsOverlay*> (editor->shownOverlay), nullptr);
 }
 } // namespace
+
+namespace
+{
+TEST_F (EditorCommandsWindowTest, CopyAndPasteThroughTheSystemClipboard)
+{
+    hvn::setClipboard (nullptr);
+    processor->param (proctest::gain).setValue (true, 4.0);
+    EXPECT_TRUE (editor->keyPressed (juce::KeyPress ('c', juce::ModifierKeys::ctrlModifier, 0), editor.get()));
+    EXPECT_TRUE (juce::SystemClipboard::getTextFromClipboard().startsWith ("<HVNQuillo "));
+
+    processor->param (proctest::gain).setValue (true, -2.0);
+    EXPECT_TRUE (editor->keyPressed (juce::KeyPress ('V', juce::ModifierKeys::ctrlModifier, 0), editor.get()));
+    EXPECT_DOUBLE_EQ (processor->param (proctest::gain).getValue(), 4.0);
+}
+
+TEST_F (EditorCommandsWindowTest, ClicksOnTheRealToolbarButtonsAct)
+{
+    editor->setSize (680, 328);
+    auto& bank = processor->bank();
+
+    editor->nextPresetButton.triggerClick();
+    hvntest::deliverPosted();
+    EXPECT_EQ (bank.currentPresetIndex, 1);
+
+    editor->previousPresetButton.triggerClick();
+    hvntest::deliverPosted();
+    EXPECT_EQ (bank.currentPresetIndex, 0);
+
+    editor->undoButton.triggerClick();
+    hvntest::deliverPosted();
+    EXPECT_EQ (bank.currentPresetIndex, 1);
+
+    editor->redoButton.triggerClick();
+    hvntest::deliverPosted();
+    EXPECT_EQ (bank.currentPresetIndex, 0);
+
+    editor->settingsButton.triggerClick();
+    hvntest::deliverPosted();
+    EXPECT_NE (dynamic_cast<SettingsOverlay*> (editor->shownOverlay), nullptr);
+}
+} // namespace
