@@ -106,6 +106,9 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void actionListenerCallback (const juce::String& action) override;
 
+    // Context help on or off, as the help button's toggle state says.
+    void setHelpVisible (bool on);
+
     // The settings dialog, filled from the present settings; replaces any open dialog.
     void openSettings();
     static juce::String makeAboutText (int wrapperType);

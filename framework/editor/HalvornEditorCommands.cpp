@@ -136,8 +136,55 @@ void HalvornEditor::buttonClicked (juce::Button* button)
         c.copyABState (false);
         p.publishParameterChanges();
     }
+    else if (button == &helpButton)
+        setHelpVisible (helpButton.getToggleState());
     else if (button == &settingsButton)
         openSettings();
+}
+
+//==============================================================================
+void HalvornEditor::setHelpVisible (bool on)
+{
+    const auto removeHelp = [this]
+    {
+        if (helpOverlay == nullptr)
+            return;
+        removeChildComponent (helpOverlay.get());
+        helpOverlay.reset();
+        tooltipWindow.setEnabled (true);
+    };
+
+    if (! on)
+    {
+        removeHelp();
+        return;
+    }
+
+    auto overlay = std::make_unique<DynamicHelpOverlay>();
+    addHelpAreas (overlay.get());
+    overlay->setScale (uiScale);
+    removeHelp();
+    helpOverlay = std::move (overlay);
+    helpOverlay->addChangeListener (this);
+    helpOverlay->addActionListener (this);
+    helpOverlay->setScale (uiScale);
+    helpOverlay->setBounds (0, 0, getWidth(), getHeight());
+    addAndMakeVisible (*helpOverlay);
+    helpOverlay->toFront (false);
+    tooltipWindow.setEnabled (false);
+}
+
+void HalvornEditor::addHelpAreas (DynamicHelpOverlay* overlay)
+{
+    if (overlay == nullptr)
+        return;
+    overlay->clearHelpAreas();
+    overlay->addHelpArea (undoButton.getBounds().getUnion (redoButton.getBounds()), "undoRedo", 0);
+    overlay->addHelpArea (nextPresetButton.getBounds().getUnion (previousPresetButton.getBounds()).getUnion (presetBox.getBounds()),
+                          "presetManagement", 0);
+    overlay->addHelpArea (copyAToBButton.getBounds().getUnion (aButton.getBounds()), "abStates", 0);
+    overlay->addHelpArea (settingsButton.getBounds(), "settings", 0);
+    overlay->addHelpArea (helpButton.getBounds(), "help", 0);
 }
 
 //==============================================================================

@@ -449,3 +449,42 @@ TEST (AboutText, FormatLineFollowsTheWrapper)
     }
 }
 } // namespace
+
+namespace
+{
+TEST_F (EditorCommandsTest, HelpAreasCoverTheToolbarInOrder)
+{
+    editor->setSize (680, 328);
+    DynamicHelpOverlay::Setup setup;
+    setup.tipOnDesktop = false;
+    setup.startTimer = false;
+    DynamicHelpOverlay overlay (setup);
+    overlay.addHelpArea ({ 1, 1, 1, 1 }, "stale", 0);
+
+    editor->redoButton.setBounds ({}); // a zero-size member adds nothing to its union
+    editor->addHelpAreas (&overlay);
+
+    const auto& e = *editor;
+    struct Expected
+    {
+        const char* key;
+        juce::Rectangle<int> bounds;
+    };
+    const Expected expected[] = {
+        { "undoRedo", e.undoButton.getBounds() },
+        { "presetManagement", e.nextPresetButton.getBounds().getUnion (e.previousPresetButton.getBounds()).getUnion (e.presetBox.getBounds()) },
+        { "abStates", e.copyAToBButton.getBounds().getUnion (e.aButton.getBounds()) },
+        { "settings", e.settingsButton.getBounds() },
+        { "help", e.helpButton.getBounds() },
+    };
+    const auto& areas = overlay.getHelpAreas();
+    ASSERT_EQ (areas.size(), 5);
+    for (int i = 0; i < 5; ++i)
+    {
+        SCOPED_TRACE (expected[i].key);
+        EXPECT_EQ (areas[i].helpKey, expected[i].key);
+        EXPECT_EQ (areas[i].bounds, expected[i].bounds);
+        EXPECT_FALSE (areas[i].bounds.isEmpty());
+    }
+}
+} // namespace

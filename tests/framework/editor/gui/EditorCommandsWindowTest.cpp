@@ -258,3 +258,27 @@ TEST_F (EditorCommandsWindowTest, ClicksOnTheRealToolbarButtonsAct)
     EXPECT_NE (dynamic_cast<SettingsOverlay*> (editor->shownOverlay), nullptr);
 }
 } // namespace
+
+namespace
+{
+TEST_F (EditorCommandsWindowTest, TheHelpButtonSwitchesContextHelpOnAndOff)
+{
+    editor->setSize (680, 328);
+    editor->helpButton.setToggleState (true, juce::dontSendNotification);
+    editor->buttonClicked (&editor->helpButton);
+    ASSERT_NE (editor->helpOverlay, nullptr);
+    EXPECT_EQ (editor->helpOverlay->getBounds(), editor->getLocalBounds());
+    // Above every toolbar control (only the start-up curtain stays in front of it).
+    const auto overlayIndex = editor->getIndexOfChildComponent (editor->helpOverlay.get());
+    for (auto* control : { (juce::Component*) &editor->helpButton, (juce::Component*) &editor->presetBox,
+                           (juce::Component*) &editor->settingsButton, (juce::Component*) &editor->undoButton })
+        EXPECT_GT (overlayIndex, editor->getIndexOfChildComponent (control));
+    EXPECT_FALSE (editor->tooltipWindow.isEnabled());
+    EXPECT_EQ (editor->helpOverlay->getHelpAreas().size(), 5);
+
+    editor->helpButton.setToggleState (false, juce::dontSendNotification);
+    editor->buttonClicked (&editor->helpButton);
+    EXPECT_EQ (editor->helpOverlay, nullptr);
+    EXPECT_TRUE (editor->tooltipWindow.isEnabled());
+}
+} // namespace
