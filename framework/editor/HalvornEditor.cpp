@@ -282,7 +282,6 @@ int HalvornEditor::getControlParameterIndex (juce::Component& component)
 //==============================================================================
 // Operations whose behaviour comes with the toolbar commands, menus, help, keys, state text and
 // update check. Until then they do nothing.
-void HalvornEditor::checkForNewerVersion() {}
 
 void HalvornEditor::requestLatestVersion()
 {

@@ -488,3 +488,30 @@ TEST_F (EditorCommandsTest, HelpAreasCoverTheToolbarInOrder)
     }
 }
 } // namespace
+
+namespace
+{
+TEST_F (EditorCommandsTest, StoredVersionAgainstTheRunningOne)
+{
+    struct Case
+    {
+        const char* stored;
+        bool newer;
+        const char* latest;
+    };
+    const Case cases[] = {
+        { "1.0.8", true, "1.0.8" },   { "1.1", true, "1.1" },       { "2", true, "2" },
+        { "1.0.7.1", true, "1.0.7.1" }, { "1.0.07", false, "1.0.7" }, { "1.0.7", false, "1.0.7" },
+        { "1.0.6", false, "1.0.6" },  { "", false, "1.0.7" },        { "1.x.9", true, "1.x.9" }, { "1.0.x", false, "1.0.x" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.stored);
+        controller().setSetting ("last_update_check", "version", c.stored);
+        editor->newerVersionAvailable = ! c.newer;
+        editor->checkForNewerVersion();
+        EXPECT_EQ (editor->newerVersionAvailable, c.newer);
+        EXPECT_EQ (editor->latestVersion, c.latest);
+    }
+}
+} // namespace
