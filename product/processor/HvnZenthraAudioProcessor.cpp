@@ -1,5 +1,7 @@
 #include "product/processor/HvnZenthraAudioProcessor.h"
 
+#include "product/editor/HvnZenthraAudioProcessorEditor.h"
+
 #include "framework/core/GlobalSettingsStore.h"
 #include "product/processor/ZenthraChunks.h"
 
@@ -71,8 +73,7 @@ HvnZenthraAudioProcessor::~HvnZenthraAudioProcessor()
 
 juce::AudioProcessorEditor* HvnZenthraAudioProcessor::createEditor()
 {
-    // The product editor plugs in here; until it exists the host gets JUCE's generic editor.
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new HvnZenthraAudioProcessorEditor (*this);
 }
 
 //==============================================================================

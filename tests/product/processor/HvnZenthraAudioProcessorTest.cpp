@@ -2,6 +2,7 @@
 
 #include "framework/core/ConfigFiles.h"
 #include "framework/core/GlobalSettingsStore.h"
+#include "product/editor/HvnZenthraAudioProcessorEditor.h"
 #include "product/processor/ZenthraChunks.h"
 
 #include <gtest/gtest.h>
@@ -556,13 +557,13 @@ TEST (ZenthraProcessor, SnapSectionIsFilledWithoutOverwriting)
     EXPECT_FALSE (snap->hasAttribute ("plotOffsetActive_0"));
 }
 
-TEST (ZenthraProcessor, EditorIsTheGenericOneForNow)
+TEST (ZenthraProcessor, EditorIsTheAnalyserWindow)
 {
     Harness h;
     EXPECT_TRUE (h->hasEditor());
     std::unique_ptr<juce::AudioProcessorEditor> editor (h->createEditor());
     ASSERT_NE (editor, nullptr);
-    EXPECT_NE (dynamic_cast<juce::GenericAudioProcessorEditor*> (editor.get()), nullptr);
+    EXPECT_NE (dynamic_cast<HvnZenthraAudioProcessorEditor*> (editor.get()), nullptr);
     h->editorBeingDeleted (editor.get());
 }
 
