@@ -454,3 +454,30 @@ TEST_F (ProductEditorTest, AnotherInstanceFeedsEachFrameOnce)
     EXPECT_GE (lastFrame, 0);
     EXPECT_GT (editor->postProcessors[1].numBands(), 0u);
 }
+
+TEST_F (ProductEditorTest, MaskedBandsDropAtOnceAndClimbBackAt600DbPerSecond)
+{
+    auto editor = makeEditor (*processor);
+    for (int n = 0; n < 4; ++n)
+        setParameter (plotParamIndex (n, plotParamVisible), n == 0 ? 1 : 0);
+    setParameter (plotParamIndex (0, plotParamSource), sourceInput);
+    editor->frameTick();
+    auto& post = editor->postProcessors[0];
+    const size_t N = post.numBands();
+    ASSERT_GT (N, 7u);
+
+    auto update = [&] (double power, double elapsedMs)
+    {
+        post.bandPowers.assign (N, power);
+        editor->lastMaskingTime = juce::Time::getMillisecondCounterHiRes() - elapsedMs;
+        editor->computeMasking();
+        return editor->maskingCurves[0][N / 2];
+    };
+    EXPECT_EQ (update (1.0, 10.0), 0.0);      // loud: above its own threshold
+    EXPECT_EQ (update (0.0, 10.0), -200.0);   // silent: under the threshold in quiet at once
+    const double climbing = update (1.0, 100.0);
+    EXPECT_GT (climbing, -200.0);
+    EXPECT_LT (climbing, -100.0);             // about 60 dB in 100 ms
+    EXPECT_EQ (update (1.0, 400.0), 0.0);     // a third of a second is enough for the rest
+    EXPECT_EQ (editor->maskingThreshold.size(), N);
+}
