@@ -481,3 +481,23 @@ TEST_F (ProductEditorTest, MaskedBandsDropAtOnceAndClimbBackAt600DbPerSecond)
     EXPECT_EQ (update (1.0, 400.0), 0.0);     // a third of a second is enough for the rest
     EXPECT_EQ (editor->maskingThreshold.size(), N);
 }
+
+TEST_F (ProductEditorTest, SizeAndLegendSavedWithTheEditorOpenRestoreIntoAFreshInstance)
+{
+    juce::MemoryBlock state;
+    {
+        auto editor = makeEditor (*processor);
+        editor->setEditorSize (900, 700, false);
+        editor->setLegendPosition (150, 220);
+        processor->getStateInformation (state);
+    }
+    HvnZenthraAudioProcessor fresh;
+    fresh.setStateInformation (state.getData(), (int) state.getSize());
+    EXPECT_EQ (fresh.uiState.getStringAttribute ("width"), "900");
+    EXPECT_EQ (fresh.uiState.getStringAttribute ("height"), "700");
+    EXPECT_EQ (fresh.uiState.getStringAttribute ("legendLeft"), "150.0");
+
+    auto editor = makeEditor (fresh);
+    EXPECT_EQ (editor->getWidth(), 900);
+    EXPECT_EQ (editor->getHeight(), 700);
+}
