@@ -282,6 +282,7 @@ void MagnitudePlot::render()
                      &lineStyleAnimations[0], &lineStyleAnimations[1], &lineStyleAnimations[2], &lineStyleAnimations[3],
                      &crossAnimation, &zoomAnimation })
         a->advance (dt);
+    zoomShown = (float) zoomAnimation.current;
 
     if (textureDirty && dataTexture != nullptr && dataImage.isValid())
     {

@@ -42,6 +42,8 @@ public:
     AnimatedValue crossAnimation { crossRate };
     AnimatedValue zoomAnimation { crossRate };
     std::atomic<bool> zoomRequested { false };
+    // The zoom fade's value as the last frame drew it, for the message thread's ruler.
+    std::atomic<float> zoomShown { 0.0f };
     std::atomic<bool> maskingOn { false };
     std::atomic<bool> maskingInverted { false };
     std::atomic<bool> fastAnimations { false };

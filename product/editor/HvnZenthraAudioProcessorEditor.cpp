@@ -3,6 +3,7 @@
 #include "display/LogoPath.h"
 #include "framework/core/TypefaceCache.h"
 #include "framework/editor/BetterSlider.h"
+#include "product/processor/EmbeddedResources.h"
 #include "product/processor/HvnZenthraAudioProcessor.h"
 #include "product/processor/ZenthraParameters.h"
 
@@ -101,6 +102,8 @@ void styleToolbarButton (juce::TextButton& button)
 HvnZenthraAudioProcessorEditor::HvnZenthraAudioProcessorEditor (HvnZenthraAudioProcessor& p)
     : HalvornEditor (p), zenthraProcessor (p)
 {
+    // The plot builds its programs from the embedded shader texts on the render thread.
+    OpenGLPlot::setDefaultShaderLookup (&findEmbeddedResource);
     legendPanel.setEditor (this);
     lastMaskingTime = juce::Time::getMillisecondCounterHiRes();
 

@@ -142,6 +142,14 @@ void HvnZenthraAudioProcessorEditor::frameTick()
             display.horizontalRuler.nyquistFrequency = half;
             display.horizontalRuler.repaint();
         }
+
+        // The frequency labels follow the plot's zoom fade as the last frame drew it.
+        const float zoom = display.plot.zoomShown.load();
+        if (display.horizontalRuler.zoomAmount != zoom)
+        {
+            display.horizontalRuler.zoomAmount = zoom;
+            display.horizontalRuler.repaint();
+        }
     }
 
     fullScreenButton.setToggleState (fullScreen, juce::dontSendNotification);

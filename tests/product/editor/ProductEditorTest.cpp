@@ -213,6 +213,20 @@ TEST_F (ProductEditorTest, TickAppliesRangeAndBandwidth)
     EXPECT_FLOAT_EQ (editor->display.maxFrequency, 25000.0f);
 }
 
+TEST_F (ProductEditorTest, FrequencyLabelsFollowThePlotsZoomFade)
+{
+    // The ruler starts fully zoomed; without the tick's hand-over its labels sit 4x apart.
+    processor->prepareToPlay (48000.0, 512);
+    auto editor = makeEditor (*processor);
+    EXPECT_FLOAT_EQ (editor->display.horizontalRuler.zoomAmount, 1.0f);
+    editor->frameTick();
+    EXPECT_FLOAT_EQ (editor->display.horizontalRuler.zoomAmount, 0.0f);
+
+    editor->display.plot.zoomShown = 0.25f;
+    editor->frameTick();
+    EXPECT_FLOAT_EQ (editor->display.horizontalRuler.zoomAmount, 0.25f);
+}
+
 TEST_F (ProductEditorTest, LegendPositionIsClampedWhenStored)
 {
     auto editor = makeEditor (*processor);
