@@ -183,18 +183,25 @@ void ParamController::selectPreset (int index)
     refreshPresetFlags();
 }
 
-void ParamController::revertPreset()
+void ParamController::recordCurrentValuesForUndo()
 {
-    const juce::ScopedLock sl (lock);
     auto& bank = *paramManager;
-
     std::vector<double> values (static_cast<size_t> (getNumParameters()));
     for (int i = 0; i < getNumParameters(); ++i)
         values[static_cast<size_t> (i)] = bank.getParameter (i).getValue();
     const auto* slot = currentSlot();
     undoRing.pushPresetValues (slot != nullptr ? slot->name : juce::String(), values, bank.extraStrings);
     undoChanged = true;
+}
 
+void ParamController::revertPreset()
+{
+    const juce::ScopedLock sl (lock);
+    auto& bank = *paramManager;
+
+    recordCurrentValuesForUndo();
+
+    const auto* slot = currentSlot();
     const auto index = bank.currentPresetIndex;
     const bool fromFile = index >= bank.numFactoryPresets || (index == 0 && slot != nullptr && slot->stored);
     if (fromFile)

@@ -103,6 +103,8 @@ public:
 
     // Pushes an entry and raises undoChanged.
     void recordUndo (const UndoEntry& entry);
+    // Pushes the current values under the current preset's name, so a revert can be undone.
+    void recordCurrentValuesForUndo();
     // abEqual and presetModified from the bank.
     void refreshPresetFlags();
     uint32_t nowMs() const { return undoRing.nowMs(); }

@@ -228,12 +228,7 @@ void ParamController::revertDefaultPreset()
     const juce::ScopedLock sl (lock);
     auto& bank = *paramManager;
 
-    std::vector<double> values (static_cast<size_t> (getNumParameters()));
-    for (int i = 0; i < getNumParameters(); ++i)
-        values[static_cast<size_t> (i)] = bank.getParameter (i).getValue();
-    const auto* slot = currentSlot();
-    undoRing.pushPresetValues (slot != nullptr ? slot->name : juce::String(), values, bank.extraStrings);
-    undoChanged = true;
+    recordCurrentValuesForUndo();
 
     const juce::ScopedLock fileLock (GlobalSettingsStore::settingsFileLock());
     if (bank.presetSlots.empty())
