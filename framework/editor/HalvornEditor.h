@@ -188,9 +188,12 @@ public:
     void showInfoBanner (juce::Colour colour, const juce::String& text, const juce::String& actionId, int timeoutMs);
     void dialogClosed (HVNDialog* window) override;
 
+protected:
+    // Gives the help overlay, the banner and an open dialog the editor's scale.
+    void rescaleOverlays();
+
 private:
     void buildPresetBoxItems();
-    void rescaleOverlays();
     void deleteDialog();
     void deleteInfoBanner();
     void applySliderScale();

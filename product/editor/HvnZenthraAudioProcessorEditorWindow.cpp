@@ -50,21 +50,7 @@ void HvnZenthraAudioProcessorEditor::setUIScale (float scale)
 
     paramController->setSetting ("ui_scale", "scale", juce::String (uiScale, 2));
 
-    if (helpOverlay != nullptr)
-        helpOverlay->setScale (uiScale);
-    if (infoBanner != nullptr)
-        infoBanner->setScale (uiScale);
-    if (dialog != nullptr)
-    {
-        if (dialog->getScale() != uiScale)
-        {
-            dialog->setScale (uiScale);
-            dialog->repaint (dialog->getTitleBarArea());
-            dialog->resized();
-        }
-        if (shownOverlay != nullptr)
-            shownOverlay->setScale (uiScale);
-    }
+    rescaleOverlays();
     repaint();
 }
 
