@@ -1,6 +1,8 @@
 #include "framework/core/TypefaceCache.h"
 
-#include "product/processor/EmbeddedResources.h"
+// The generated resource table of the build; reached directly so that the framework does not
+// depend on the product's resource lookup.
+#include <QuilloBinaryData.h>
 
 #include <atomic>
 
@@ -36,24 +38,23 @@ juce::CriticalSection& TypefaceCache::getLock()
 
 TypefaceCache::TypefaceCache()
 {
-    using hvn::OpenSansStyle;
+    namespace bd = QuilloBinaryData;
 
-    const auto make = [this] (Slot slot, OpenSansStyle style)
+    const auto make = [this] (Slot slot, const char* data, int size)
     {
-        const auto data = hvn::embedded::openSans (style);
-        typefaces[(size_t) slot] = juce::Typeface::createSystemTypefaceFor (data.data, (size_t) data.size);
+        typefaces[(size_t) slot] = juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
     };
 
-    make (boldSecond,       OpenSansStyle::bold);
-    make (boldItalicSecond, OpenSansStyle::boldItalic);
-    make (bold,             OpenSansStyle::bold);
-    make (boldItalic,       OpenSansStyle::boldItalic);
-    make (semiBold,         OpenSansStyle::semiBold);
-    make (semiBoldItalic,   OpenSansStyle::semiBoldItalic);
-    make (regular,          OpenSansStyle::regular);
-    make (italic,           OpenSansStyle::italic);
-    make (light,            OpenSansStyle::light);
-    make (lightItalic,      OpenSansStyle::lightItalic);
+    make (boldSecond,       bd::OpenSansBold_ttf, bd::OpenSansBold_ttfSize);
+    make (boldItalicSecond, bd::OpenSansBoldItalic_ttf, bd::OpenSansBoldItalic_ttfSize);
+    make (bold,             bd::OpenSansBold_ttf, bd::OpenSansBold_ttfSize);
+    make (boldItalic,       bd::OpenSansBoldItalic_ttf, bd::OpenSansBoldItalic_ttfSize);
+    make (semiBold,         bd::OpenSansSemibold_ttf, bd::OpenSansSemibold_ttfSize);
+    make (semiBoldItalic,   bd::OpenSansSemiboldItalic_ttf, bd::OpenSansSemiboldItalic_ttfSize);
+    make (regular,          bd::OpenSansRegular_ttf, bd::OpenSansRegular_ttfSize);
+    make (italic,           bd::OpenSansItalic_ttf, bd::OpenSansItalic_ttfSize);
+    make (light,            bd::OpenSansLight_ttf, bd::OpenSansLight_ttfSize);
+    make (lightItalic,      bd::OpenSansLightItalic_ttf, bd::OpenSansLightItalic_ttfSize);
 }
 
 TypefaceCache::~TypefaceCache()
