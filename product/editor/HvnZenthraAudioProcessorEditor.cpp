@@ -307,37 +307,8 @@ void HvnZenthraAudioProcessorEditor::setParameterFromEditor (int32_t index, floa
     halvornProcessor.setParameterFromEditor (index, normalisedValue);
 }
 
-// Menus, the context menu and help areas come with the menus; these hooks stay inert until then.
-void HvnZenthraAudioProcessorEditor::buttonClicked (juce::Button* button)
-{
-    if (button == &fullScreenButton)
-    {
-        if (fullScreen)
-            exitFullScreen();
-        else
-            enterFullScreen();
-        return;
-    }
-    if (button == &pauseButton)
-    {
-        paused = ! paused;
-        return;
-    }
-    HalvornEditor::buttonClicked (button);
-}
-
-void HvnZenthraAudioProcessorEditor::comboBoxChanged (juce::ComboBox* box)
-{
-    HalvornEditor::comboBoxChanged (box);
-}
-
-void HvnZenthraAudioProcessorEditor::showContextMenu (const juce::MouseEvent&, juce::PopupMenu&) {}
-void HvnZenthraAudioProcessorEditor::handleMenuResult (int result, juce::Component* source)
-{
-    HalvornEditor::handleMenuResult (result, source);
-}
+// Help areas come with the help code; this hook stays inert until then.
 void HvnZenthraAudioProcessorEditor::addHelpAreas (DynamicHelpOverlay* overlay)
 {
     HalvornEditor::addHelpAreas (overlay);
 }
-void HvnZenthraAudioProcessorEditor::subMenuComboButtonStepped (SubMenuComboButton*, int) {}

@@ -97,6 +97,33 @@ public:
     void setFrameRate (int framesPerSecond) override;
     void subMenuComboButtonStepped (SubMenuComboButton* button, int delta) override;
 
+    // --- plot and analyser menus, context menu ---
+    // Each menu as a click would show it now.
+    juce::PopupMenu makeColourMenu (int plot);
+    juce::PopupMenu makeSourceMenu (int plot);
+    juce::PopupMenu makeWeightingMenu();
+    juce::PopupMenu makeAnalyzerMenu (bool optionDown);
+    // `menu` with the product's items appended; also tells the shell whether to offer its scale
+    // items (not in full screen). The shell adds its own items when it shows the menu.
+    juce::PopupMenu makeProductContextMenu (const juce::PopupMenu& menu, bool optionDown);
+    static void handleWeightingMenuResult (int result, SubMenuComboButton* button);
+    static void handleAnalyzerMenuResult (int result, HvnZenthraAudioProcessorEditor* editor);
+
+    // Copy Data: one column per visible plot, one line per band up to the last one that any
+    // column shows above -200 dB (every band when none does).
+    struct DataColumn
+    {
+        juce::String name;
+        const std::vector<double>* values = nullptr;
+    };
+    static juce::String formatPlotData (const std::vector<double>& frequencies, const std::vector<DataColumn>& columns);
+    juce::String makePlotDataText() const;
+    void copyPlotData();
+    void resetSizeToDefault();
+
+    // --- reference files ---
+    static void handleSourceMenuResult (int result, PlotConfigPanelRow* row);
+
     // DisplayEditorInterface
     void setLegendPosition (int x, int y) override;
     PlotConfigPanelRow* getLegendRow (int plot) override;
