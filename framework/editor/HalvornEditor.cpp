@@ -64,6 +64,8 @@ HalvornEditor::HalvornEditor (HalvornAudioProcessor& processor)
 
     sliderSettingsDirty = true;
     setOpaque (true);
+    wallClock = [] { return juce::Time::currentTimeMillis(); };
+    asyncUrl.addListener (this);
     baseWidth = 400;
     baseHeight = 300;
     toolbarHeight = scaledRound (28.0f, uiScale);
@@ -160,6 +162,10 @@ HalvornEditor::~HalvornEditor()
     }
 
     juce::PopupMenu::dismissAllActiveMenus();
+
+    // The fetch is cancelled first, so the thread ends by itself within the wait.
+    if (asyncUrl.isThreadRunning())
+        asyncUrl.cancelAndStop (2000);
 
     deleteDialog();
 
@@ -280,14 +286,6 @@ int HalvornEditor::getControlParameterIndex (juce::Component& component)
 }
 
 //==============================================================================
-// Operations whose behaviour comes with the toolbar commands, menus, help, keys, state text and
-// update check. Until then they do nothing.
-
-void HalvornEditor::requestLatestVersion()
-{
-    ++latestVersionRequests;
-}
-
 void HalvornEditor::popupMenuCallback (int result, juce::Component* component)
 {
     if (auto* editor = dynamic_cast<HalvornEditor*> (component))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/core/HalvornAudioProcessor.h"
+#include "framework/editor/AsyncUrl.h"
 #include "framework/editor/PresetComboBox.h"
 #include "framework/overlays/DynamicHelpOverlay.h"
 #include "framework/overlays/HVNDialog.h"
@@ -16,6 +17,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -44,6 +46,7 @@ class HalvornEditor : public juce::AudioProcessorEditor,
                       public juce::ChangeListener,
                       public juce::KeyListener,
                       public juce::ActionListener,
+                      public AsyncUrl::Listener,
                       public HVNDialog::Listener
 {
 public:
@@ -119,9 +122,19 @@ public:
     // The modal callback of the context menu and the preset box's menu.
     static void popupMenuCallback (int result, juce::Component* component);
 
-    // The update query; the fetch itself comes with the update check.
+    // The update query: one fetch at a time on `asyncUrl`; its replies arrive on the fetching
+    // thread under the message-manager lock.
     void requestLatestVersion();
     void checkForNewerVersion();
+    void urlTextReceived (AsyncUrl* fetcher, const juce::String& text) override;
+    void urlError (AsyncUrl* fetcher, const juce::String& statusText) override;
+    // The version endpoint with the product as its query; empty when the build names no host.
+    static juce::URL makeVersionQueryUrl();
+    static juce::URL versionQueryUrlOn (const juce::String& host);
+    // Tick step: the update banner, once a day across all instances, when a newer version is known.
+    void showUpdateBannerIfDue();
+    // Milliseconds since 1970 for the update bookkeeping; tests set their own clock.
+    std::function<juce::int64()> wallClock;
 
     //==============================================================================
     // The process-wide set of live editors. A tick message runs only for a registered editor.
@@ -144,6 +157,7 @@ public:
     juce::String latestVersion;
     bool newerVersionAvailable = false;
     TimerThread timerThread;
+    AsyncUrl asyncUrl;
     int32_t baseWidth = 400;
     int32_t baseHeight = 300;
     int32_t toolbarHeight = 28;
@@ -175,7 +189,7 @@ public:
     int32_t bannerPhase = 0;
     int32_t framesPerSecond = 25;
     std::atomic<int32_t> busyCount { 0 };
-    // Update queries asked for by the tick or the settings; the fetch comes with the update check.
+    // Update queries asked for by the tick or the settings, started or not.
     int32_t latestVersionRequests = 0;
 
     // The running version, written to the settings on first start.

@@ -5,10 +5,6 @@
 #include "framework/overlays/SettingsOverlay.h"
 #include "framework/overlays/ShareText.h"
 
-#ifndef QUILLO_PRODUCT_PAGE_HOST
- #define QUILLO_PRODUCT_PAGE_HOST ""
-#endif
-
 namespace
 {
 // A "global.conf" item by position; a missing one is the list's invalid parameter.
@@ -16,12 +12,6 @@ void writeGlobalItem (GlobalParamList& list, int position, double plainValue)
 {
     auto& item = list.getParameter (position);
     item.setNormalisedValue (true, 0xffff, item.valueToNormalised (plainValue));
-}
-
-juce::URL productPageUrl()
-{
-    const juce::String host (QUILLO_PRODUCT_PAGE_HOST);
-    return host.isEmpty() ? juce::URL() : juce::URL ("https://" + host + "/hvn-quillo/");
 }
 } // namespace
 
@@ -142,8 +132,6 @@ void HalvornEditor::actionListenerCallback (const juce::String& action)
     }
     else if (action == "updateNotificationBanner_download")
     {
-        const auto url = productPageUrl();
-        if (! url.isEmpty())
-            hvn::openLink (url);
+        hvn::openLink (hvnlinks::productPage());
     }
 }

@@ -150,6 +150,8 @@ void HalvornEditor::frameTick()
     }
 
     bannerPhase = (bannerPhase + 1) % 200;
+    if (bannerPhase == 100)
+        showUpdateBannerIfDue();
 
     // The help areas follow the layout while help is open.
     if (helpOverlay != nullptr)

@@ -95,11 +95,7 @@ Hooks defaultHooks()
         return process.start (arguments, 0);
     };
 
-    h.openLink = [] (const juce::String& link)
-    {
-        if (link.isNotEmpty())
-            juce::URL (link).launchInDefaultBrowser();
-    };
+    h.openLink = [] (const juce::URL& link) { link.launchInDefaultBrowser(); };
 
     return h;
 }
@@ -108,6 +104,14 @@ Hooks& hooks()
 {
     static Hooks h = defaultHooks();
     return h;
+}
+
+void openLink (const juce::URL& link)
+{
+    if (link.isEmpty())
+        return;
+    if (auto& open = hooks().openLink)
+        open (link);
 }
 
 juce::String currentUserName()

@@ -25,13 +25,18 @@ struct Hooks
     // Starts a program with an argument list (argv[0] first); never through a shell.
     std::function<bool (const juce::StringArray& arguments)> launch;
 
-    // Opens a link in the default browser or mail client; an empty link opens nothing.
-    std::function<void (const juce::String& link)> openLink;
+    // Opens a link in the default browser or mail client. Reached only through openLink below,
+    // which never passes an empty link.
+    std::function<void (const juce::URL& link)> openLink;
 };
 
 // The hooks in use, process-wide, message thread only.
 Hooks& hooks();
 Hooks defaultHooks();
+
+// Every link the framework opens goes through here: build it with juce::URL::withParameter,
+// never as a command line. An empty link opens nothing.
+void openLink (const juce::URL& link);
 
 // Login name of the current user.
 juce::String currentUserName();

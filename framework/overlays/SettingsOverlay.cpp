@@ -6,8 +6,8 @@
 #include "framework/overlays/LocalDataPackage.h"
 #include "framework/overlays/PlatformServices.h"
 
-#ifndef HVN_LINK_HOST
- #define HVN_LINK_HOST ""
+#ifndef QUILLO_PRODUCT_PAGE_HOST
+ #define QUILLO_PRODUCT_PAGE_HOST ""
 #endif
 #ifndef HVN_SUPPORT_ADDRESS
  #define HVN_SUPPORT_ADDRESS ""
@@ -22,29 +22,29 @@ int px (double n, float s)
     return (int) (n * (double) s);
 }
 
-juce::String linkOnHost (const char* path)
+juce::URL linkOnHost (const char* path)
 {
-    const juce::String host (HVN_LINK_HOST);
-    return host.isEmpty() ? juce::String() : "https://" + host + path;
+    const juce::String host (QUILLO_PRODUCT_PAGE_HOST);
+    return host.isEmpty() ? juce::URL() : juce::URL ("https://" + host + path);
 }
 } // namespace
 
 namespace hvnlinks
 {
-juce::String productPage()    { return linkOnHost ("/products/quillo"); }
-juce::String manual()         { return linkOnHost ("/products/quillo/manual"); }
-juce::String videoTutorial()  { return {}; }
-juce::String bugReport()      { return linkOnHost ("/support/bug-report"); }
-juce::String facebook()       { return linkOnHost ("/social/facebook"); }
-juce::String twitter()        { return linkOnHost ("/social/twitter"); }
-juce::String supportAddress() { return HVN_SUPPORT_ADDRESS; }
+juce::URL productPage()        { return linkOnHost ("/products/quillo"); }
+juce::URL manual()             { return linkOnHost ("/products/quillo/manual"); }
+juce::URL videoTutorial()      { return {}; }
+juce::URL bugReport()          { return linkOnHost ("/support/bug-report"); }
+juce::URL facebook()           { return linkOnHost ("/social/facebook"); }
+juce::URL twitter()            { return linkOnHost ("/social/twitter"); }
+juce::String supportAddress()  { return HVN_SUPPORT_ADDRESS; }
 
-juce::String supportMail (const juce::String& address)
+juce::URL supportMail (const juce::String& address)
 {
     if (address.isEmpty())
         return {};
-    return "mailto:" + address + "?subject=Technical%20support%20for%20"
-           + juce::URL::addEscapeChars (productDisplayName, true);
+    return juce::URL ("mailto:" + address)
+        .withParameter ("subject", "Technical support for " + juce::String (productDisplayName));
 }
 } // namespace hvnlinks
 
@@ -433,12 +433,7 @@ void SettingsOverlay::buttonClicked (juce::Button* button)
             return;
         }
 
-    auto& links = hvnplatform::hooks().openLink;
-    const auto open = [&links] (const juce::String& link)
-    {
-        if (links != nullptr && link.isNotEmpty())
-            links (link);
-    };
+    const auto open = [] (const juce::URL& link) { hvnplatform::openLink (link); };
 
     if (button == &linearButton || button == &velocityButton)
     {
@@ -535,12 +530,12 @@ void SettingsOverlay::refreshUpdateMarker()
     updateMarker.setVisible (newerVersionCheck != nullptr && newerVersionCheck());
 }
 
-void SettingsOverlay::urlTextReceived (const juce::String&)
+void SettingsOverlay::urlTextReceived (AsyncUrl*, const juce::String&)
 {
     refreshUpdateMarker();
 }
 
-void SettingsOverlay::urlError (const juce::String&)
+void SettingsOverlay::urlError (AsyncUrl*, const juce::String&)
 {
     refreshUpdateMarker();
 }

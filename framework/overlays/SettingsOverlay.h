@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/editor/AsyncUrl.h"
 #include "framework/lookandfeel/LookAndFeelOverlayVariants.h"
 #include "framework/overlays/AbstractOverlay.h"
 #include "framework/overlays/MenuMarker.h"
@@ -11,19 +12,20 @@
 class HalvornEditor;
 class ParamController;
 
-// The maker's links in one place. Their hosts come from the build; an empty link opens nothing.
+// The maker's links in one place. Their host is the build's product-page host; with none, every
+// link is empty and opens nothing.
 namespace hvnlinks
 {
-juce::String productPage();
-juce::String manual();
-juce::String videoTutorial();
-juce::String bugReport();
-juce::String facebook();
-juce::String twitter();
+juce::URL productPage();
+juce::URL manual();
+juce::URL videoTutorial();
+juce::URL bugReport();
+juce::URL facebook();
+juce::URL twitter();
 juce::String supportAddress();
 
-// "mailto:" + address + the subject "Technical support for <product>", escaped for a link.
-juce::String supportMail (const juce::String& address);
+// "mailto:" + address with the subject "Technical support for <product>"; empty without an address.
+juce::URL supportMail (const juce::String& address);
 } // namespace hvnlinks
 
 // The settings panel: eight pages behind a column of tabs, the last page shown remembered for
@@ -31,6 +33,7 @@ juce::String supportMail (const juce::String& address);
 // reading the controls; the overlay itself switches pages, writes the AAX switches, opens links
 // and manages the local data.
 class SettingsOverlay : public WindowOverlay,
+                        public AsyncUrl::Listener,
                         public juce::Slider::Listener,
                         public juce::TextEditor::Listener,
                         public juce::ComboBox::Listener,
@@ -57,9 +60,9 @@ public:
     void comboBoxChanged (juce::ComboBox*) override {}
     void timerCallback() override {}
 
-    // Replies of the version query: both refresh the newer-version flag and the marker.
-    void urlTextReceived (const juce::String& text);
-    void urlError (const juce::String& status);
+    // Replies of a version query: both refresh the newer-version flag and the marker.
+    void urlTextReceived (AsyncUrl* fetcher, const juce::String& text) override;
+    void urlError (AsyncUrl* fetcher, const juce::String& status) override;
 
     //==============================================================================
     // For the opener, right after construction: the controls' states from the maker-wide

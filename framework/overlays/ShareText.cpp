@@ -1,5 +1,7 @@
 #include "framework/overlays/ShareText.h"
 
+#include "framework/overlays/PlatformServices.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace hvn
@@ -11,12 +13,6 @@ ClipboardSink& clipboardSink()
 {
     static ClipboardSink sink;
     return sink;
-}
-
-LinkOpener& linkOpener()
-{
-    static LinkOpener opener;
-    return opener;
 }
 } // namespace
 
@@ -74,14 +70,11 @@ void setClipboardSink (ClipboardSink sink)
 
 void openLink (const juce::URL& url)
 {
-    if (auto& opener = linkOpener())
-        opener (url);
-    else
-        url.launchInDefaultBrowser();
+    hvnplatform::openLink (url);
 }
 
 void setLinkOpener (LinkOpener opener)
 {
-    linkOpener() = std::move (opener);
+    hvnplatform::hooks().openLink = opener != nullptr ? std::move (opener) : hvnplatform::defaultHooks().openLink;
 }
 } // namespace hvn

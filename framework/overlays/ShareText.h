@@ -21,9 +21,9 @@ void copyTextToClipboard (const juce::String& text);
 // Replaces the clipboard (a null function restores the system clipboard); tests use it.
 void setClipboardSink (ClipboardSink sink);
 
-// Every link this framework opens goes through here: the default browser or mail program.
+// The framework's one link opener (hvnplatform::openLink), under its older name.
 using LinkOpener = std::function<void (const juce::URL&)>;
 void openLink (const juce::URL& url);
-// Replaces how links open (a null function restores the default); tests use it.
+// Replaces the platform's link hook (a null function restores the default); tests use it.
 void setLinkOpener (LinkOpener opener);
 } // namespace hvn

@@ -19,7 +19,7 @@ struct SettingsDefaults
         auto& h = hvnplatform::hooks();
         h.alert = [] (hvnplatform::AlertIcon, const juce::String&, const juce::String&, const juce::String&, juce::Component*) {};
         h.launch = [] (const juce::StringArray&) { return true; };
-        h.openLink = [] (const juce::String&) {};
+        h.openLink = [] (const juce::URL&) {};
     }
 
     ~SettingsDefaults()
@@ -61,7 +61,7 @@ TEST (SettingsGallery, EveryPageAtEveryScale)
             overlay.setAboutText ("Version: 1.0.7\nBuild date: 12 Dec 2026\nFormat: VST3 64bit (Intel)\n\n"
                                   "Design and code: the Halvorn team.\nThanks to everyone who tested early builds.");
             overlay.refreshUpdateStatus ({});
-            overlay.urlTextReceived ("1.0.7");
+            overlay.urlTextReceived (nullptr, "1.0.7");
             overlay.showSettingsPage (p.page);
             overlay.setScale (s);
             juce::MessageManager::getInstance()->runDispatchLoopUntil (10);

@@ -337,9 +337,9 @@ TEST_F (SettingsOverlayTest, AaxSwitchesWriteTheStoreAndDeleteTheHostCache)
 
 TEST (SettingsLinks, SupportMail)
 {
-    EXPECT_EQ (hvnlinks::supportMail ("help@example.org"),
+    EXPECT_EQ (hvnlinks::supportMail ("help@example.org").toString (true),
                "mailto:help@example.org?subject=Technical%20support%20for%20HVN%20Quillo");
-    EXPECT_EQ (hvnlinks::supportMail (""), "");
+    EXPECT_TRUE (hvnlinks::supportMail ("").isEmpty());
 }
 
 TEST_F (SettingsOverlayTest, UpdateStatus)
@@ -398,9 +398,9 @@ TEST_F (SettingsOverlayTest, UpdateMarkerFollowsTheNewerVersionFlag)
     EXPECT_FALSE (overlay.updateMarker.isVisible());
     bool newer = true;
     overlay.newerVersionCheck = [&newer] { return newer; };
-    overlay.urlTextReceived ("1.0.9");
+    overlay.urlTextReceived (nullptr, "1.0.9");
     EXPECT_TRUE (overlay.updateMarker.isVisible());
     newer = false;
-    overlay.urlError ("404");
+    overlay.urlError (nullptr, "404");
     EXPECT_FALSE (overlay.updateMarker.isVisible());
 }

@@ -35,7 +35,7 @@ struct RecordingPlatform
             launched.push_back (arguments);
             return true;
         };
-        h.openLink = [this] (const juce::String& link) { links.add (link); };
+        h.openLink = [this] (const juce::URL& link) { links.add (link.toString (true)); };
     }
 
     ~RecordingPlatform() { hvnplatform::hooks() = saved; }
