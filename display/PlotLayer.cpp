@@ -277,6 +277,10 @@ double PlotLayer::splineMaximum (double x, double w, int h) const
             segHi = k;
             break;
         }
+    // A window wholly left of the first point stays on the first segment; "none found" would
+    // otherwise take every point's value and draw the curve's peak at the left edge.
+    if (hi < xs[0])
+        segHi = 0;
 
     double result = std::max (evaluateSegment (std::min (segLo, n - 2), lo),
                               evaluateSegment (std::min (segHi, n - 2), hi));

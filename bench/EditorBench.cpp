@@ -1,0 +1,436 @@
+// The analyser window's display loop against its budgets. 48 kHz, 512-sample stereo blocks,
+// four plots visible on the input, precision High, masking on; the editor is built headless
+// (not on a desktop), so what is measured is the message thread's tick: exchange, post-processing,
+// masking, curves and the layers' pixel columns. The OpenGL render thread is not running.
+//
+// BM_EditorDisplayTick: one block, the analysis thread catches up, one tick; the time is the
+// tick's wall time. Counters:
+//   tick_ms, tick_max_ms:   mean and worst tick (wall);
+//   tick_cpu_ms:            the tick's CPU time;
+//   tick_pct_of_40ms_frame: the mean tick as a share of a 40 ms frame at 25 fps;
+//   tick_pct_of_10ms_tick:  the same against the 10 ms tick period;
+//   analysis_ms_per_frame:  CPU of the other threads (the analysers) per analyser frame, same run;
+//   tick_new_frame_ms:      mean tick that found a new analyser frame (feeds, masking);
+//   tick_no_frame_ms:       mean tick without one (controls, ballistics, layers only);
+//   frames_per_tick:        analyser frames per tick (High precision makes 20 frames a second).
+//
+// BM_AudioBlockEditorClosedVsOpen: a real-time paced audio thread (one block every 10.67 ms)
+// while the main thread either idles (editor closed) or owns an editor and ticks it every 10 ms
+// (editor open). Phases alternate, 3 s each, four of each per run. The time is the audio
+// thread's CPU per block with the editor open. Counters:
+//   closed_cpu_us, open_cpu_us, ratio_cpu:    mean processBlock CPU per block and their ratio;
+//   closed_med_us, open_med_us, ratio_med:    the same for the median block;
+//   closed_p99_us, open_p99_us, open_max_us:  the slow blocks (an editor's request answered
+//                                             inside the block shows here);
+//   closed_wall_us, open_wall_us, ratio_wall: wall time from asking for the callback lock to
+//                                             leaving the block (lock waits included);
+//   open_tick_ms:                             mean tick wall time while the audio runs.
+
+#include "framework/core/GlobalSettingsStore.h"
+#include "product/editor/HvnZenthraAudioProcessorEditor.h"
+#include "product/processor/HvnZenthraAudioProcessor.h"
+#include "product/processor/ZenthraParameters.h"
+
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+constexpr double benchRate = 48000.0;
+constexpr int benchBlock = 512;
+constexpr int signalLength = 48000; // one second, looped
+
+using Clock = std::chrono::steady_clock;
+
+double cpuSeconds (clockid_t clock)
+{
+    timespec ts {};
+    clock_gettime (clock, &ts);
+    return (double) ts.tv_sec + 1e-9 * (double) ts.tv_nsec;
+}
+
+double threadCpu() { return cpuSeconds (CLOCK_THREAD_CPUTIME_ID); }
+double processCpu() { return cpuSeconds (CLOCK_PROCESS_CPUTIME_ID); }
+
+double seconds (Clock::duration d) { return std::chrono::duration<double> (d).count(); }
+
+// The editor writes its settings into the maker folder: keep them out of the real home.
+class ScopedBenchHome
+{
+public:
+    ScopedBenchHome()
+    {
+        if (const char* h = std::getenv ("HOME"))
+            oldHome = h;
+        folder = juce::File::createTempFile ("quillo-bench-home");
+        folder.createDirectory();
+        ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+        GlobalSettingsStore::releaseDocument();
+    }
+
+    ~ScopedBenchHome()
+    {
+        GlobalSettingsStore::releaseDocument();
+        if (oldHome.isNotEmpty())
+            ::setenv ("HOME", oldHome.toRawUTF8(), 1);
+        else
+            ::unsetenv ("HOME");
+        folder.deleteRecursively();
+    }
+
+private:
+    juce::String oldHome;
+    juce::File folder;
+};
+
+// Music-like test signal: three partials and some noise, different per channel.
+std::vector<float> makeSignal (int channel)
+{
+    std::vector<float> s ((size_t) signalLength);
+    juce::Random random (1234 + channel);
+    for (int i = 0; i < signalLength; ++i)
+    {
+        const double t = i / benchRate;
+        s[(size_t) i] = (float) (0.3 * std::sin (2.0 * juce::MathConstants<double>::pi * (220.0 + 3.0 * channel) * t)
+                                 + 0.1 * std::sin (2.0 * juce::MathConstants<double>::pi * 1870.0 * t)
+                                 + 0.05 * std::sin (2.0 * juce::MathConstants<double>::pi * 9100.0 * t)
+                                 + 0.02 * (random.nextFloat() - 0.5f));
+    }
+    return s;
+}
+
+void setAndDispatch (HvnZenthraAudioProcessor& p, int index, double value)
+{
+    {
+        const juce::ScopedLock sl (p.controller.lock);
+        p.controller.paramManager->getParameter (index).setValue (true, value);
+    }
+    const juce::ScopedLock sl (p.getCallbackLock());
+    p.dispatchParameterChanges();
+}
+
+// Processor at 48 kHz with the display load of the benchmarks.
+std::unique_ptr<HvnZenthraAudioProcessor> makeProcessor()
+{
+    auto processor = std::make_unique<HvnZenthraAudioProcessor>();
+    auto& p = *processor;
+    p.prepareToPlay (benchRate, benchBlock);
+    for (int n = 0; n < 4; ++n)
+    {
+        setAndDispatch (p, hvn::zenthra::plotParamIndex (n, plotParamVisible), 1.0);
+        setAndDispatch (p, hvn::zenthra::plotParamIndex (n, plotParamSource), hvn::zenthra::sourceInput);
+        setAndDispatch (p, hvn::zenthra::plotParamIndex (n, plotParamDecode), (double) n);
+    }
+    setAndDispatch (p, paramFftPrecision, 2.0);
+    setAndDispatch (p, paramFftMasking, 1.0);
+    return processor;
+}
+
+// The editor as a host opens it, with its own tick thread stopped: the benchmark ticks it.
+std::unique_ptr<HvnZenthraAudioProcessorEditor> openEditor (HvnZenthraAudioProcessor& p)
+{
+    auto editor = std::make_unique<HvnZenthraAudioProcessorEditor> (p);
+    editor->timerThread.stopThread (5000);
+    return editor;
+}
+
+// The host's float block: main input, sidechain and output share the first channels.
+struct BlockSource
+{
+    explicit BlockSource (HvnZenthraAudioProcessor& p) : block (p.getTotalNumInputChannels(), benchBlock) {}
+
+    juce::AudioBuffer<float>& next()
+    {
+        block.clear();
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < benchBlock; ++i)
+                block.setSample (ch, i, signal[(size_t) ch][(size_t) ((position + i) % signalLength)]);
+        position = (position + benchBlock) % signalLength;
+        return block;
+    }
+
+    std::vector<std::vector<float>> signal { makeSignal (0), makeSignal (1) };
+    juce::AudioBuffer<float> block;
+    juce::MidiBuffer midi;
+    int position = 0;
+};
+
+// The analysis thread drains at most 128 chunks per signal; a wait that times out drains
+// nothing, so a waiting caller has to keep signalling.
+void waitUntilDrained (DualAnalyzer& a)
+{
+    auto& thread = a.getStereoAnalyzer().getThread();
+    while (thread.pendingChunks() > 0)
+    {
+        thread.wake();
+        juce::Thread::sleep (1);
+    }
+}
+
+//==============================================================================
+void BM_EditorDisplayTick (benchmark::State& state)
+{
+    const ScopedBenchHome home;
+    const juce::ScopedJuceInitialiser_GUI juceInit;
+    auto processor = makeProcessor();
+    auto& p = *processor;
+    auto editor = openEditor (p);
+    BlockSource source (p);
+    auto& analyzer = p.getInputAnalyzer().getStereoAnalyzer();
+
+    auto processOne = [&]
+    {
+        auto& block = source.next();
+        const juce::ScopedLock sl (p.getCallbackLock());
+        p.processBlock (block, source.midi);
+    };
+
+    // Grids, kernels and ballistics settle outside the measurement.
+    for (int i = 0; i < 50; ++i)
+    {
+        processOne();
+        waitUntilDrained (p.getInputAnalyzer());
+        editor->frameTick();
+    }
+
+    const int firstFrame = analyzer.getFrameNumber();
+    const double processStart = processCpu();
+    const double threadStart = threadCpu();
+    double tickWall = 0.0, tickCpu = 0.0, tickMax = 0.0, newFrameWall = 0.0;
+    std::int64_t ticks = 0, newFrameTicks = 0;
+    int lastFrame = firstFrame;
+
+    for (auto _ : state)
+    {
+        processOne();
+        waitUntilDrained (p.getInputAnalyzer());
+        const int frame = analyzer.getFrameNumber();
+
+        const double c0 = threadCpu();
+        const auto t0 = Clock::now();
+        editor->frameTick();
+        const auto t1 = Clock::now();
+        const double c1 = threadCpu();
+
+        const double wall = seconds (t1 - t0);
+        state.SetIterationTime (wall);
+        tickWall += wall;
+        tickCpu += c1 - c0;
+        tickMax = std::max (tickMax, wall);
+        ++ticks;
+        if (frame != lastFrame)
+        {
+            newFrameWall += wall;
+            ++newFrameTicks;
+            lastFrame = frame;
+        }
+    }
+
+    const double others = processCpu() - processStart - (threadCpu() - threadStart);
+    const int frames = analyzer.getFrameNumber() - firstFrame;
+    if (ticks > 0)
+    {
+        const double meanMs = 1000.0 * tickWall / (double) ticks;
+        state.counters["tick_ms"] = meanMs;
+        state.counters["tick_max_ms"] = 1000.0 * tickMax;
+        state.counters["tick_cpu_ms"] = 1000.0 * tickCpu / (double) ticks;
+        state.counters["tick_pct_of_40ms_frame"] = 100.0 * meanMs / 40.0;
+        state.counters["tick_pct_of_10ms_tick"] = 100.0 * meanMs / 10.0;
+        state.counters["frames_per_tick"] = (double) frames / (double) ticks;
+        if (newFrameTicks > 0)
+            state.counters["tick_new_frame_ms"] = 1000.0 * newFrameWall / (double) newFrameTicks;
+        if (newFrameTicks < ticks)
+            state.counters["tick_no_frame_ms"] = 1000.0 * (tickWall - newFrameWall) / (double) (ticks - newFrameTicks);
+    }
+    if (frames > 0)
+        state.counters["analysis_ms_per_frame"] = 1000.0 * others / (double) frames;
+}
+BENCHMARK (BM_EditorDisplayTick)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (2000);
+
+//==============================================================================
+// Per-block times of one phase, written by the audio thread only (into reserved room, so it
+// never allocates) and read after it has stopped.
+struct PhaseTimes
+{
+    PhaseTimes()
+    {
+        cpu.reserve (capacity);
+        wall.reserve (capacity);
+    }
+
+    void add (double c, double w)
+    {
+        if (cpu.size() < capacity)
+        {
+            cpu.push_back (c);
+            wall.push_back (w);
+        }
+    }
+
+    static constexpr size_t capacity = 1 << 14;
+    std::vector<double> cpu, wall;
+};
+
+double mean (const std::vector<double>& v)
+{
+    double sum = 0.0;
+    for (double x : v)
+        sum += x;
+    return v.empty() ? 0.0 : sum / (double) v.size();
+}
+
+double quantile (std::vector<double> v, double q)
+{
+    if (v.empty())
+        return 0.0;
+    const auto k = (size_t) std::min ((double) v.size() - 1.0, std::floor (q * (double) v.size()));
+    std::nth_element (v.begin(), v.begin() + (std::ptrdiff_t) k, v.end());
+    return v[k];
+}
+
+enum Phase
+{
+    transition = 0,
+    closed = 1,
+    open = 2
+};
+
+void BM_AudioBlockEditorClosedVsOpen (benchmark::State& state)
+{
+    const ScopedBenchHome home;
+    const juce::ScopedJuceInitialiser_GUI juceInit;
+    auto processor = makeProcessor();
+    auto& p = *processor;
+
+    const auto blockPeriod = std::chrono::duration_cast<Clock::duration> (std::chrono::duration<double> (benchBlock / benchRate));
+    const auto tickPeriod = std::chrono::milliseconds (10);
+    const auto phaseLength = std::chrono::seconds (3);
+    constexpr int rounds = 4;
+
+    for (auto _ : state)
+    {
+        std::atomic<int> phase { transition };
+        std::atomic<bool> running { true };
+        PhaseTimes times[3];
+
+        std::thread audio ([&]
+        {
+            BlockSource source (p);
+            auto deadline = Clock::now();
+            while (running.load())
+            {
+                deadline += blockPeriod;
+                std::this_thread::sleep_until (deadline);
+                auto& block = source.next();
+                const int current = phase.load();
+
+                const auto w0 = Clock::now();
+                double c0 = 0.0, c1 = 0.0;
+                {
+                    const juce::ScopedLock sl (p.getCallbackLock());
+                    c0 = threadCpu();
+                    p.processBlock (block, source.midi);
+                    c1 = threadCpu();
+                }
+                const auto w1 = Clock::now();
+
+                // A block that straddles a phase change counts nowhere.
+                if (phase.load() == current)
+                    times[current].add (c1 - c0, seconds (w1 - w0));
+            }
+        });
+
+        double tickWall = 0.0;
+        std::int64_t ticks = 0;
+
+        auto runClosed = [&]
+        {
+            phase = closed;
+            std::this_thread::sleep_for (phaseLength);
+            phase = transition;
+        };
+        auto runOpen = [&]
+        {
+            auto editor = openEditor (p);
+            auto deadline = Clock::now();
+            for (int i = 0; i < 20; ++i) // grids and kernels built before measuring
+            {
+                deadline += tickPeriod;
+                std::this_thread::sleep_until (deadline);
+                editor->frameTick();
+            }
+            phase = open;
+            const auto end = Clock::now() + phaseLength;
+            while (Clock::now() < end)
+            {
+                deadline += tickPeriod;
+                std::this_thread::sleep_until (deadline);
+                const auto t0 = Clock::now();
+                editor->frameTick();
+                tickWall += seconds (Clock::now() - t0);
+                ++ticks;
+            }
+            phase = transition;
+        };
+
+        // Alternating order, so a drift of the machine's load favours neither side.
+        for (int r = 0; r < rounds; ++r)
+        {
+            if (r % 2 == 0)
+            {
+                runClosed();
+                runOpen();
+            }
+            else
+            {
+                runOpen();
+                runClosed();
+            }
+        }
+
+        running = false;
+        audio.join();
+
+        const auto& c = times[closed];
+        const auto& o = times[open];
+        if (c.cpu.empty() || o.cpu.empty())
+        {
+            state.SkipWithError ("a phase got no blocks");
+            break;
+        }
+        const double closedCpu = mean (c.cpu), openCpu = mean (o.cpu);
+        const double closedMedian = quantile (c.cpu, 0.5), openMedian = quantile (o.cpu, 0.5);
+        const double closedWall = mean (c.wall), openWall = mean (o.wall);
+        state.SetIterationTime (openCpu);
+        state.counters["closed_cpu_us"] = 1e6 * closedCpu;
+        state.counters["open_cpu_us"] = 1e6 * openCpu;
+        state.counters["ratio_cpu"] = openCpu / closedCpu;
+        state.counters["closed_med_us"] = 1e6 * closedMedian;
+        state.counters["open_med_us"] = 1e6 * openMedian;
+        state.counters["ratio_med"] = openMedian / closedMedian;
+        state.counters["closed_p99_us"] = 1e6 * quantile (c.cpu, 0.99);
+        state.counters["open_p99_us"] = 1e6 * quantile (o.cpu, 0.99);
+        state.counters["open_max_us"] = 1e6 * *std::max_element (o.cpu.begin(), o.cpu.end());
+        state.counters["closed_wall_us"] = 1e6 * closedWall;
+        state.counters["open_wall_us"] = 1e6 * openWall;
+        state.counters["ratio_wall"] = openWall / closedWall;
+        state.counters["blocks_closed"] = (double) c.cpu.size();
+        state.counters["blocks_open"] = (double) o.cpu.size();
+        if (ticks > 0)
+            state.counters["open_tick_ms"] = 1000.0 * tickWall / (double) ticks;
+    }
+}
+BENCHMARK (BM_AudioBlockEditorClosedVsOpen)->UseManualTime()->Unit (benchmark::kMicrosecond)->Iterations (1);
+
+} // namespace
