@@ -203,7 +203,13 @@ juce::PopupMenu HvnZenthraAudioProcessorEditor::makeColourMenu (int plot)
     auto& p = parameter (plotParamIndex (plot, plotParamColour));
     const int current = legendPanel.rows[plot].colourIndex;
     for (int v = p.getMinimumInt(); v <= p.getMaximumInt(); ++v)
-        menu.addColouredItem (v + 1, p.valueToText ((double) v), plotColourForIndex (v), true, v == current, nullptr);
+    {
+        // The spectrum choices are fully transparent codes: as text colours they would hide their
+        // items, so those items keep the menu's own text colour.
+        const auto colour = plotColourForIndex (v);
+        menu.addColouredItem (v + 1, p.valueToText ((double) v), colour.getAlpha() != 0 ? colour : juce::Colour(), true,
+                              v == current, nullptr);
+    }
     return menu;
 }
 

@@ -145,7 +145,8 @@ TEST_F (MenusTest, ColourMenuListsTheFifteenChoicesWithTheirColours)
         EXPECT_EQ (e.id, v + 1);
         EXPECT_EQ (e.ticked, v == 13) << v;
         EXPECT_TRUE (e.enabled);
-        EXPECT_EQ (e.colour, plotColourForIndex (v)) << v;
+        // The transparent spectrum codes would hide their text: those items take the menu's colour.
+        EXPECT_EQ (e.colour, v < 12 ? plotColourForIndex (v) : juce::Colour()) << v;
     }
     EXPECT_TRUE (flatten (editor->makeColourMenu (4)).empty());
 }
