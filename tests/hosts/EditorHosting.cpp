@@ -1,0 +1,360 @@
+#include "hosts/EditorHosting.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace hvntest
+{
+
+//==============================================================================
+AudioPlayer::AudioPlayer (juce::AudioProcessor& p, Signal s, double rate, int block)
+    : plugin (p), signal (s), sampleRate (rate), blockSize (block)
+{
+}
+
+AudioPlayer::~AudioPlayer()
+{
+    stop();
+}
+
+void AudioPlayer::start()
+{
+    if (running.exchange (true))
+        return;
+    thread = std::thread ([this] { run(); });
+}
+
+void AudioPlayer::stop()
+{
+    running = false;
+    if (thread.joinable())
+        thread.join();
+}
+
+void AudioPlayer::fill (juce::AudioBuffer<float>& buffer, int numMainChannels)
+{
+    constexpr double twoPi = juce::MathConstants<double>::twoPi;
+    buffer.clear();
+    auto* left = buffer.getWritePointer (0);
+    for (int i = 0; i < buffer.getNumSamples(); ++i, ++position)
+    {
+        double v = 0.0;
+        if (signal == Signal::sine1k)
+        {
+            v = 0.5 * std::sin (phase);
+            phase = std::fmod (phase + twoPi * 1000.0 / sampleRate, twoPi);
+        }
+        else
+        {
+            // Pink noise from white through Kellet's filter bank.
+            const float white = random.nextFloat() * 2.0f - 1.0f;
+            pink[0] = 0.99886f * pink[0] + white * 0.0555179f;
+            pink[1] = 0.99332f * pink[1] + white * 0.0750759f;
+            pink[2] = 0.96900f * pink[2] + white * 0.1538520f;
+            pink[3] = 0.86650f * pink[3] + white * 0.3104856f;
+            pink[4] = 0.55000f * pink[4] + white * 0.5329522f;
+            pink[5] = -0.7616f * pink[5] - white * 0.0168980f;
+            const float pinkSample = pink[0] + pink[1] + pink[2] + pink[3] + pink[4] + pink[5] + pink[6] + white * 0.5362f;
+            pink[6] = white * 0.115926f;
+
+            // A chord that changes every two seconds, each note with a few harmonics.
+            static const double chords[4][3] = { { 110.0, 220.0 * 1.2599, 329.63 }, { 87.31, 261.63, 349.23 },
+                                                 { 98.0, 246.94, 392.0 }, { 130.81, 311.13, 392.0 } };
+            const auto& chord = chords[(position / (juce::int64) (2.0 * sampleRate)) % 4];
+            double notes = 0.0;
+            for (int k = 0; k < 3; ++k)
+            {
+                for (int harmonic = 1; harmonic <= 4; ++harmonic)
+                    notes += std::sin (chordPhase[k] * harmonic) / (harmonic * harmonic);
+                chordPhase[k] = std::fmod (chordPhase[k] + twoPi * chord[k] / sampleRate, twoPi);
+            }
+            v = 0.06 * pinkSample + 0.08 * notes + 0.1 * std::sin (phase);
+            phase = std::fmod (phase + twoPi * 1000.0 / sampleRate, twoPi);
+        }
+        left[i] = (float) v;
+    }
+    for (int ch = 1; ch < numMainChannels; ++ch)
+        buffer.copyFrom (ch, 0, buffer, 0, 0, buffer.getNumSamples());
+}
+
+void AudioPlayer::run()
+{
+    const int numMainIn = std::max (1, plugin.getMainBusNumInputChannels());
+    juce::AudioBuffer<float> buffer (std::max (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels()), blockSize);
+    juce::MidiBuffer midi;
+    const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration> (
+        std::chrono::duration<double> ((double) blockSize / sampleRate));
+    auto next = std::chrono::steady_clock::now();
+
+    while (running)
+    {
+        fill (buffer, numMainIn);
+        plugin.processBlock (buffer, midi);
+        midi.clear();
+        bool finite = true;
+        for (int ch = 0; ch < plugin.getTotalNumOutputChannels(); ++ch)
+            for (int i = 0; i < blockSize; ++i)
+                finite = finite && std::isfinite (buffer.getSample (ch, i));
+        if (! finite)
+            ++notFinite;
+        ++blocks;
+
+        // A late block is not made up for with a burst: the clock starts again from now.
+        next += period;
+        const auto now = std::chrono::steady_clock::now();
+        if (next < now - 10 * period)
+            next = now;
+        std::this_thread::sleep_until (next);
+    }
+}
+
+//==============================================================================
+bool pumpUntil (const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() >= end)
+            return condition();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+    return true;
+}
+
+std::unique_ptr<juce::AudioProcessorEditor> openEditorOnDesktop (juce::AudioProcessor& plugin)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.createEditorIfNeeded());
+    if (editor == nullptr)
+        return nullptr;
+    editor->setTopLeftPosition (0, 0);
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    return editor;
+}
+
+namespace
+{
+void nudgeTree (juce::Component& component)
+{
+    const auto bounds = component.getBounds();
+    component.setBounds (bounds.withWidth (bounds.getWidth() - 1));
+    component.setBounds (bounds);
+    for (auto* child : component.getChildren())
+        nudgeTree (*child);
+}
+} // namespace
+
+void nudgeEmbeddedViews (juce::Component& hostEditor)
+{
+    for (auto* child : hostEditor.getChildren())
+        nudgeTree (*child);
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* c = desktop.getComponent (i); c != nullptr && c != &hostEditor)
+            nudgeTree (*c);
+}
+
+//==============================================================================
+juce::Image grabScreen (juce::Rectangle<int> area)
+{
+    auto* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return {};
+
+    juce::Image result;
+    const auto root = DefaultRootWindow (display);
+    XWindowAttributes attributes {};
+    XGetWindowAttributes (display, root, &attributes);
+    area = area.getIntersection ({ 0, 0, attributes.width, attributes.height });
+    if (! area.isEmpty())
+    {
+        if (auto* x = XGetImage (display, root, area.getX(), area.getY(), (unsigned) area.getWidth(),
+                                 (unsigned) area.getHeight(), AllPlanes, ZPixmap))
+        {
+            result = juce::Image (juce::Image::RGB, area.getWidth(), area.getHeight(), false);
+            juce::Image::BitmapData pixels (result, juce::Image::BitmapData::writeOnly);
+            for (int y = 0; y < area.getHeight(); ++y)
+                for (int px = 0; px < area.getWidth(); ++px)
+                {
+                    const auto v = XGetPixel (x, px, y);
+                    pixels.setPixelColour (px, y, juce::Colour ((juce::uint8) ((v & x->red_mask) >> 16),
+                                                                (juce::uint8) ((v & x->green_mask) >> 8),
+                                                                (juce::uint8) (v & x->blue_mask)));
+                }
+            XDestroyImage (x);
+        }
+    }
+    XCloseDisplay (display);
+    return result;
+}
+
+namespace
+{
+juce::Rectangle<int> searchWindows (::Display* display, ::Window window, ::Window root, int width, int height)
+{
+    XWindowAttributes attributes {};
+    if (XGetWindowAttributes (display, window, &attributes) == 0 || attributes.map_state != IsViewable)
+        return {};
+    if (attributes.width == width && attributes.height == height)
+    {
+        int x = 0, y = 0;
+        ::Window child {};
+        XTranslateCoordinates (display, window, root, 0, 0, &x, &y, &child);
+        return { x, y, width, height };
+    }
+
+    ::Window rootReturn {}, parent {};
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    juce::Rectangle<int> found;
+    if (XQueryTree (display, window, &rootReturn, &parent, &children, &count) != 0)
+    {
+        for (unsigned i = 0; i < count && found.isEmpty(); ++i)
+            found = searchWindows (display, children[i], root, width, height);
+        if (children != nullptr)
+            XFree (children);
+    }
+    return found;
+}
+} // namespace
+
+juce::Rectangle<int> findWindowOfSize (int width, int height)
+{
+    auto* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return {};
+    const auto root = DefaultRootWindow (display);
+    const auto found = searchWindows (display, root, root, width, height);
+    XCloseDisplay (display);
+    return found;
+}
+
+bool writePng (const juce::Image& image, const juce::File& file)
+{
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat png;
+    return out.openedOk() && png.writeImageToStream (image, out);
+}
+
+bool dragMouse (juce::Point<int> from, juce::Point<int> to)
+{
+    auto* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return false;
+    int event = 0, error = 0, major = 0, minor = 0;
+    const bool ok = XTestQueryExtension (display, &event, &error, &major, &minor);
+    if (ok)
+    {
+        const auto settle = [display]
+        {
+            XSync (display, False);
+            pumpUntil ([] { return false; }, 30);
+        };
+        XTestFakeMotionEvent (display, -1, from.x, from.y, CurrentTime);
+        settle();
+        XTestFakeButtonEvent (display, 1, True, CurrentTime);
+        settle();
+        constexpr int steps = 10;
+        for (int i = 1; i <= steps; ++i)
+        {
+            const auto p = from + (to - from) * i / steps;
+            XTestFakeMotionEvent (display, -1, p.x, p.y, CurrentTime);
+            settle();
+        }
+        XTestFakeButtonEvent (display, 1, False, CurrentTime);
+        settle();
+    }
+    XCloseDisplay (display);
+    return ok;
+}
+
+//==============================================================================
+int columnForFrequency (double frequency, double minFrequency, double maxFrequency, int width)
+{
+    return (int) std::lround (std::log (frequency / minFrequency) / std::log (maxFrequency / minFrequency) * width);
+}
+
+namespace
+{
+// Curves are drawn in colour (the default preset's first plot in the level-coloured spectrum
+// palette); grid, rulers, text and background are grey.
+bool isCurvePixel (juce::Colour c)
+{
+    const int r = c.getRed(), g = c.getGreen(), b = c.getBlue();
+    const int high = std::max ({ r, g, b }), low = std::min ({ r, g, b });
+    return high >= 100 && high - low >= 40;
+}
+} // namespace
+
+juce::String CurvePeak::describe() const
+{
+    if (! found)
+        return "no curve pixels";
+    return "peak at column " + juce::String (column) + ", row " + juce::String (row) + " (" + juce::String (curvePixels)
+         + " curve pixels)";
+}
+
+CurvePeak findCurvePeak (const juce::Image& picture, int toolbarHeight)
+{
+    CurvePeak peak;
+    if (! picture.isValid())
+        return peak;
+    const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readOnly);
+    int firstColumn = -1, lastColumn = -1;
+    for (int x = 0; x < picture.getWidth(); ++x)
+        for (int y = toolbarHeight; y < picture.getHeight(); ++y)
+            if (isCurvePixel (pixels.getPixelColour (x, y)))
+            {
+                ++peak.curvePixels;
+                if (! peak.found || y < peak.row)
+                {
+                    peak.found = true;
+                    peak.row = y;
+                    firstColumn = lastColumn = x;
+                }
+                else if (y == peak.row && x == lastColumn + 1)
+                {
+                    lastColumn = x; // a flat top: its middle
+                }
+            }
+    peak.column = peak.found ? (firstColumn + lastColumn) / 2 : -1;
+    return peak;
+}
+
+juce::String PeakWatch::describe() const
+{
+    return "window " + area.toString() + ", 1 kHz column " + juce::String (expectedColumn) + ", " + peak.describe();
+}
+
+PeakWatch watchCurvePeak (const std::function<juce::Rectangle<int>()>& area, double sampleRate,
+                          double firstSeconds, double timeoutSeconds, bool check)
+{
+    PeakWatch watch;
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    const auto elapsed = [&] { return (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0; };
+    pumpUntil ([&] { return elapsed() >= firstSeconds; }, (int) (firstSeconds * 1000.0) + 1000);
+    for (;;)
+    {
+        watch.area = area();
+        if (! watch.area.isEmpty())
+        {
+            watch.picture = grabScreen (watch.area);
+            watch.peak = findCurvePeak (watch.picture);
+            watch.expectedColumn = columnForFrequency (1000.0, defaultMinFrequency(), defaultMaxFrequency (sampleRate),
+                                                       watch.area.getWidth());
+            watch.passed = watch.peak.found && std::abs (watch.peak.column - watch.expectedColumn) <= peakTolerance;
+        }
+        if (watch.passed || ! check || elapsed() >= timeoutSeconds)
+            return watch;
+        pumpUntil ([] { return false; }, 500);
+    }
+}
+
+} // namespace hvntest

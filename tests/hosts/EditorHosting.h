@@ -1,0 +1,123 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+
+namespace hvntest
+{
+
+// Test signals played into the plug-in's main input; the sidechain stays silent.
+enum class Signal
+{
+    sine1k, // 1 kHz at -6 dBFS on both channels
+    music,  // pink noise, a 1 kHz tone and a slowly changing chord: something like a real mix
+};
+
+// Plays a signal through a plug-in on a thread of its own, paced like a sound card: one block
+// per block length of wall-clock time, so an editor sees audio arrive as it would in a host.
+class AudioPlayer
+{
+public:
+    AudioPlayer (juce::AudioProcessor& plugin, Signal signal, double sampleRate = 48000.0, int blockSize = 512);
+    ~AudioPlayer();
+
+    void start();
+    void stop();
+
+    juce::int64 blocksPlayed() const noexcept { return blocks.load(); }
+    // Blocks whose output held a NaN or an infinity.
+    juce::int64 badBlocks() const noexcept { return notFinite.load(); }
+
+private:
+    void run();
+    void fill (juce::AudioBuffer<float>& buffer, int numMainChannels);
+
+    juce::AudioProcessor& plugin;
+    const Signal signal;
+    const double sampleRate;
+    const int blockSize;
+    std::thread thread;
+    std::atomic<bool> running { false };
+    std::atomic<juce::int64> blocks { 0 }, notFinite { 0 };
+
+    // Signal state, audio thread only.
+    double phase = 0.0, chordPhase[3] {};
+    float pink[7] {};
+    juce::int64 position = 0;
+    juce::Random random { 1234 };
+};
+
+// Runs the message loop until `condition` holds or `timeoutMs` pass; returns the condition.
+bool pumpUntil (const std::function<bool()>& condition, int timeoutMs);
+
+// Creates the plug-in's editor the way a host does and puts it on the desktop at the screen's
+// top left corner, without a title bar, so that its screen position is known.
+std::unique_ptr<juce::AudioProcessorEditor> openEditorOnDesktop (juce::AudioProcessor& plugin);
+
+// JUCE 7.0.5's LV2 host now and then leaves the X window that carries the plug-in's view at
+// 1x1 (the view is then clipped away, the window stays black): its inner embedding component
+// misses the plug-in window's arrival. Resizing the host's embedding components (the editor's
+// children and the host's other desktop components) by a pixel and back makes them size their
+// X windows again; the plug-in's own window keeps its size and sees nothing of it.
+void nudgeEmbeddedViews (juce::Component& hostEditor);
+
+// Reads a part of the X screen (the OpenGL content included, which a component snapshot lacks).
+// An invalid image when there is no display.
+juce::Image grabScreen (juce::Rectangle<int> area);
+
+// The plot's column of a frequency: the plot spans the editor's full width on a log axis.
+int columnForFrequency (double frequency, double minFrequency, double maxFrequency, int width);
+
+// The analyser's default frequency axis for a sample rate ("Analyzer Bandwidth" System).
+inline double defaultMinFrequency() { return 4.0; }
+inline double defaultMaxFrequency (double sampleRate) { return sampleRate * 0.5 * 1.3; }
+
+struct CurvePeak
+{
+    bool found = false;
+    int column = -1; // in the image
+    int row = -1;    // topmost curve pixel there
+    int curvePixels = 0;
+    juce::String describe() const;
+};
+
+// Finds the highest coloured curve pixel in a picture of the editor (the middle of a flat top);
+// the toolbar rows are left out.
+CurvePeak findCurvePeak (const juce::Image& editorPicture, int toolbarHeight = 29);
+
+// The screen area of the first visible X window of the given size (searched depth first), or an
+// empty rectangle: the editor's own window inside another program's host window.
+juce::Rectangle<int> findWindowOfSize (int width, int height);
+
+// Pictures of a window taken until its curve's peak lies at the 1 kHz column.
+struct PeakWatch
+{
+    juce::Image picture; // the last one taken
+    juce::Rectangle<int> area;
+    CurvePeak peak;
+    int expectedColumn = -1;
+    bool passed = false;
+    juce::String describe() const;
+};
+
+// Allowed distance between the peak and the 1 kHz column: the curve's spline peak and the
+// column rounding each move it by a pixel or so.
+constexpr int peakTolerance = 4;
+
+// Pumps the message loop for `firstSeconds`, then reads `area()` from the screen every half
+// second until the peak is in place or `timeoutSeconds` have passed since the start; with
+// `check` false, one picture after `firstSeconds`.
+PeakWatch watchCurvePeak (const std::function<juce::Rectangle<int>()>& area, double sampleRate,
+                          double firstSeconds, double timeoutSeconds, bool check);
+
+// Writes a PNG; false when the file cannot be written.
+bool writePng (const juce::Image& image, const juce::File& file);
+
+// Presses the left button at `from`, moves in steps to `to` and releases (X test extension).
+bool dragMouse (juce::Point<int> from, juce::Point<int> to);
+
+} // namespace hvntest

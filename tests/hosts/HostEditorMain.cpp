@@ -1,0 +1,145 @@
+// Loads the plug-in as a host does, plays a signal through it in real time on an audio thread
+// of its own, opens its editor on the desktop and takes pictures of the screen until the first
+// plot's curve shows its peak at the 1 kHz column (or, with --no-check, after a fixed time).
+//
+//   quillo_host_editor (--vst3 BUNDLE | --lv2 FOLDER URI) --png FILE [--signal sine|music]
+//                      [--seconds N] [--no-check]
+#include "hosts/EditorHosting.h"
+#include "hosts/PluginLoading.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <unistd.h>
+
+namespace
+{
+
+int usage (const char* program)
+{
+    std::cerr << "usage: " << program << " (--vst3 BUNDLE | --lv2 FOLDER URI) --png FILE [--signal sine|music]"
+              << " [--seconds N] [--no-check]\n";
+    return 2;
+}
+
+int run (int argc, char** argv)
+{
+    juce::String format, bundle, uri, png, signalName = "sine";
+    double seconds = 20.0;
+    bool check = true;
+    for (int i = 1; i < argc; ++i)
+    {
+        const juce::String arg (argv[i]);
+        const auto next = [&]() -> juce::String { return i + 1 < argc ? juce::String (argv[++i]) : juce::String(); };
+        if (arg == "--vst3")
+            format = "VST3", bundle = next();
+        else if (arg == "--lv2")
+            format = "LV2", bundle = next(), uri = next();
+        else if (arg == "--png")
+            png = next();
+        else if (arg == "--signal")
+            signalName = next();
+        else if (arg == "--seconds")
+            seconds = next().getDoubleValue();
+        else if (arg == "--no-check")
+            check = false;
+        else
+            return usage (argv[0]);
+    }
+    if (format.isEmpty() || bundle.isEmpty() || png.isEmpty() || (signalName != "sine" && signalName != "music"))
+        return usage (argv[0]);
+
+    const auto cwd = juce::File::getCurrentWorkingDirectory();
+    auto loaded = format == "VST3" ? hvntest::loadVst3 (cwd.getChildFile (bundle))
+                                   : hvntest::loadLv2 (cwd.getChildFile (bundle), uri);
+    if (! loaded)
+    {
+        std::cerr << "cannot load the " << format << ": " << loaded.error << "\n";
+        return 1;
+    }
+    auto& plugin = *loaded.instance;
+    constexpr double sampleRate = 48000.0;
+    plugin.prepareToPlay (sampleRate, 512);
+
+    hvntest::AudioPlayer player (plugin, signalName == "sine" ? hvntest::Signal::sine1k : hvntest::Signal::music, sampleRate, 512);
+    player.start();
+
+    auto editor = hvntest::openEditorOnDesktop (plugin);
+    if (editor == nullptr)
+    {
+        std::cerr << "the plug-in has no editor\n";
+        return 1;
+    }
+    hvntest::pumpUntil ([] { return false; }, 300);
+    const auto bounds = editor->getScreenBounds();
+    std::cout << format << " editor at " << bounds.toString() << "\n";
+
+    const auto watch = hvntest::watchCurvePeak ([&]
+    {
+        if (format == "LV2")
+        {
+            hvntest::nudgeEmbeddedViews (*editor);
+            hvntest::pumpUntil ([] { return false; }, 50);
+        }
+        return bounds;
+    }, sampleRate, check ? 1.0 : seconds, seconds, check);
+    const auto& picture = watch.picture;
+
+    const auto blocks = player.blocksPlayed();
+    player.stop();
+    editor.reset();
+    plugin.releaseResources();
+
+    if (! picture.isValid())
+    {
+        std::cerr << "could not read the screen (no X display?)\n";
+        return 1;
+    }
+    const auto pngFile = cwd.getChildFile (png);
+    if (! hvntest::writePng (picture, pngFile))
+    {
+        std::cerr << "cannot write " << pngFile.getFullPathName() << "\n";
+        return 1;
+    }
+    std::cout << "picture: " << pngFile.getFullPathName() << " (" << picture.getWidth() << "x" << picture.getHeight() << ")\n"
+              << "blocks played: " << blocks << ", with NaN or infinity: " << player.badBlocks() << "\n"
+              << watch.describe() << "\n";
+
+    if (bounds.getWidth() != 680 || bounds.getHeight() != 539)
+    {
+        std::cerr << "FAIL: the editor opened at " << bounds.getWidth() << "x" << bounds.getHeight() << ", not 680x539\n";
+        return 1;
+    }
+    if (player.badBlocks() != 0)
+    {
+        std::cerr << "FAIL: the plug-in put out NaN or infinity\n";
+        return 1;
+    }
+    if (check && ! watch.passed)
+    {
+        std::cerr << "FAIL: the curve's peak is not at the 1 kHz column\n";
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main (int argc, char** argv)
+{
+    // The plug-in writes its settings under HOME: a temporary one, removed again at the end.
+    std::string home = "/tmp/quillo-host-editor-XXXXXX";
+    if (::mkdtemp (home.data()) == nullptr)
+        return 2;
+    ::setenv ("HOME", home.c_str(), 1);
+    ::unsetenv ("XDG_CONFIG_HOME");
+
+    // Keeps JUCE from treating this as a GUI application (matters under a bare X server).
+    juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };
+    int result = 0;
+    {
+        juce::ScopedJuceInitialiser_GUI juceInit;
+        result = run (argc, argv);
+    }
+    juce::File (juce::String (home)).deleteRecursively();
+    return result;
+}
