@@ -283,6 +283,12 @@ void MagnitudePlot::render()
                      &crossAnimation, &zoomAnimation })
         a->advance (dt);
     zoomShown = (float) zoomAnimation.current;
+    crossShown = (float) crossAnimation.current;
+    {
+        const bool moving = ! zoomAnimation.isSettled();
+        if (zoomMoving.exchange (moving) && ! moving)
+            zoomSettled = true;
+    }
 
     if (textureDirty && dataTexture != nullptr && dataImage.isValid())
     {

@@ -44,6 +44,13 @@ public:
     std::atomic<bool> zoomRequested { false };
     // The zoom fade's value as the last frame drew it, for the message thread's ruler.
     std::atomic<float> zoomShown { 0.0f };
+    // The cursor cross's fade as the last frame drew it; the read-out's alpha follows it.
+    std::atomic<float> crossShown { 0.0f };
+    // The zoom fade was still moving after the last frame; the flag is raised by the frame in
+    // which it came to rest, so the rulers get one repaint at the final value, and the message
+    // thread clears it.
+    std::atomic<bool> zoomMoving { false };
+    std::atomic<bool> zoomSettled { false };
     std::atomic<bool> maskingOn { false };
     std::atomic<bool> maskingInverted { false };
     std::atomic<bool> fastAnimations { false };

@@ -145,6 +145,7 @@ HvnZenthraAudioProcessorEditor::HvnZenthraAudioProcessorEditor (HvnZenthraAudioP
 
     // The read-out is the display's child already; it must lie above the legend and the logo.
     display.plot.addAndMakeVisible (display.tooltip);
+    display.tooltip.toFront (false); // adding an existing child keeps its place
 
     // The note names' reference: a missing or unusable entry is repaired to 440 Hz.
     {
@@ -307,8 +308,3 @@ void HvnZenthraAudioProcessorEditor::setParameterFromEditor (int32_t index, floa
     halvornProcessor.setParameterFromEditor (index, normalisedValue);
 }
 
-// Help areas come with the help code; this hook stays inert until then.
-void HvnZenthraAudioProcessorEditor::addHelpAreas (DynamicHelpOverlay* overlay)
-{
-    HalvornEditor::addHelpAreas (overlay);
-}

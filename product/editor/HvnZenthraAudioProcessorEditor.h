@@ -130,6 +130,28 @@ public:
     float parameterValueToNormalised (int32_t index, double value) override;
     void setParameterFromEditor (int32_t index, float normalisedValue) override;
 
+    // --- cursor read-out and help areas ---
+    // The mouse as one tick sees it: position in the display's coordinates, a button held,
+    // shift held and whether the editor or one of its children has the keyboard focus.
+    struct CursorInput
+    {
+        juce::Point<float> mouse;
+        bool buttonHeld = false, shiftHeld = false, editorFocused = false;
+    };
+    CursorInput readCursorInput() const;
+    // Tick steps: zoom-fade repaint, ruler markers, the read-out box with its note name.
+    void updateZoomFadeRepaint (const CursorInput& input);
+    void updateCursorMarkers (const CursorInput& input);
+    void updateCursorReadout (const CursorInput& input);
+    // "A4 0", "C#5 -12": note, octave and cents of a frequency against the A4 reference;
+    // "-" outside octaves 0 to 8.
+    static juce::String noteNameFor (double frequency, double a4);
+    // The colour a plot line has at x (0 left edge, 1 right edge): the three spectrum codes map
+    // to a fit of the visible spectrum, any other colour is returned as it is.
+    static juce::uint32 spectrumColourAt (juce::uint32 code, float x);
+    // The value a layer shows at column x of the display; false when it has no columns.
+    static bool layerValueAt (const PlotLayer& layer, float x, float& value);
+
     juce::Point<int> getDefaultEditorSize() const;
     void setEditorSize (int width, int height, bool moveLegend);
     void saveSizeAsDefault (int width, int height);

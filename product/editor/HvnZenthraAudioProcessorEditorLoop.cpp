@@ -154,6 +154,10 @@ void HvnZenthraAudioProcessorEditor::frameTick()
 
     fullScreenButton.setToggleState (fullScreen, juce::dontSendNotification);
 
+    // The mouse is read once per tick for the zoom repaint, the markers and the read-out.
+    const auto cursor = readCursorInput();
+    updateZoomFadeRepaint (cursor);
+
     // Expand button: with no plot visible the rows stay open so one can be switched on.
     {
         bool anyVisible = false;
@@ -277,6 +281,8 @@ void HvnZenthraAudioProcessorEditor::frameTick()
             updateDisplayRange (rangeForce);
     }
 
+    updateCursorMarkers (cursor);
+
     // Legend auto-hide, and the logo where the legend is not.
     {
         if (settingInt ("legend", "auto_hide") == 1)
@@ -347,6 +353,8 @@ void HvnZenthraAudioProcessorEditor::frameTick()
         && settingInt ("plots", "resetOnPlaybackStart") != 0)
         for (auto& post : postProcessors)
             post.reset();
+
+    updateCursorReadout (cursor);
 
     // Requests for the next tick.
     {

@@ -388,6 +388,7 @@ void HvnZenthraAudioProcessorEditor::modifierKeysChanged (const juce::ModifierKe
     commandKeyDown = modifiers.isCommandDown();
     shiftKeyDown = modifiers.isShiftDown();
     altKeyDown = modifiers.isAltDown();
+    display.plot.zoomRequested = shiftKeyDown;
     display.plot.requestFrame();
 }
 
