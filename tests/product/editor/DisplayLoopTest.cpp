@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <type_traits>
 
 using namespace editortest21;
 using namespace hvn::zenthra;
@@ -30,31 +31,37 @@ public:
     bool playing = false;
 };
 
-// An analysis thread that, once told to stop, waits (bounded) until all of its siblings were told
-// too; it counts as "orderly" when they were.
+// An analysis thread that, once told to stop, waits (bounded) until all four were told; it
+// counts as "orderly" when they were.
+std::atomic<int> threadsTold { 0 }, threadsOrderly { 0 };
+
 class ExitProbeThread : public AnalyzerThread
 {
 public:
-    ExitProbeThread (std::atomic<int>& toldCount, std::atomic<int>& orderlyCount)
-        : AnalyzerThread (nullptr, nullptr, 0, "probe", 3, 5.0), told (toldCount), orderly (orderlyCount)
-    {
-    }
+    using AnalyzerThread::AnalyzerThread;
 
     void run() override
     {
         while (! threadShouldExit())
             juce::Thread::sleep (1);
-        ++told;
+        ++threadsTold;
         // Well under the destructor's one-second wait, so the thread is never killed.
-        for (int i = 0; i < 500 && told.load() < 4; ++i)
+        for (int i = 0; i < 500 && threadsTold.load() < 4; ++i)
             juce::Thread::sleep (1);
-        if (told.load() == 4)
-            ++orderly;
+        if (threadsTold.load() == 4)
+            ++threadsOrderly;
     }
-
-    std::atomic<int>& told;
-    std::atomic<int>& orderly;
 };
+
+// The probe made through whichever constructor the analysis thread offers.
+template <typename Probe = ExitProbeThread>
+std::unique_ptr<AnalyzerThread> makeExitProbe()
+{
+    if constexpr (std::is_default_constructible_v<Probe>)
+        return std::make_unique<Probe>();
+    else
+        return std::make_unique<Probe> (nullptr, nullptr, 0, "probe", 3, 5.0);
+}
 
 } // namespace
 
@@ -391,15 +398,16 @@ TEST_F (ProductEditorTest, AOneBandGridLeavesTheLayersAlone)
 // Closing the editor tells every analysis thread to stop before it waits for any of them.
 TEST_F (ProductEditorTest, ClosingSignalsEveryAnalysisThreadBeforeWaiting)
 {
-    std::atomic<int> told { 0 }, orderly { 0 };
+    threadsTold = 0;
+    threadsOrderly = 0;
     {
         auto editor = makeEditor (*processor);
         for (auto& thread : editor->analyzerThreads)
         {
-            thread = std::make_unique<ExitProbeThread> (told, orderly);
+            thread = makeExitProbe();
             thread->startThread();
         }
     }
-    EXPECT_EQ (told.load(), 4);
-    EXPECT_EQ (orderly.load(), 4);
+    EXPECT_EQ (threadsTold.load(), 4);
+    EXPECT_EQ (threadsOrderly.load(), 4);
 }
