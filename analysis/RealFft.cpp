@@ -1,4 +1,5 @@
 #include "analysis/RealFft.h"
+#include "analysis/RealFftDetail.h"
 #include "analysis/RealFftForward.h"
 
 #include "framework/core/AlignedBuffer.h"
@@ -9,13 +10,6 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
-
-namespace hvn::detail
-{
-// The AVX build of the two-lane forward transform (RealFftAvx.cpp), used when the processor has AVX.
-void realFftForwardStereoAvx (const FftSetup& s, const S_Sample* input, S_Sample* output, S_Sample* scratch);
-bool realFftHasAvx() noexcept;
-} // namespace hvn::detail
 
 // Every pass is a template over the sample type, so the two-lane form runs the very same arithmetic
 // on S_Sample (one SSE2 vector per value) that the one-lane form runs on double.
@@ -420,7 +414,12 @@ void fftTransform (const FftSetup* setup, const double* input, double* output, d
         work = stackScratch<double> (alloca (sizeof (double) * (std::size_t) n + 64));
 
     if (direction == 0)
-        forward (*setup, input, output, work);
+    {
+        if (hvn::detail::realFftHasAvx())
+            hvn::detail::realFftForwardMonoAvx (*setup, input, output, work);
+        else
+            forward (*setup, input, output, work);
+    }
     else
         backward (*setup, input, output, work);
 }

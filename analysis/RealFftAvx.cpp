@@ -7,8 +7,10 @@
 // (S_Sample's operators among them) are never compiled for AVX here.
 
 #include "analysis/RealFft.h"
+#include "analysis/RealFftDetail.h"
 #include "analysis/StereoSample.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstring>
 
@@ -84,6 +86,62 @@ struct PairPolicy
     static PairTwiddles twiddles (const S_Sample* p) noexcept { return { p }; }
 };
 
+// Four neighbouring complex terms of one lane: the real parts and the imaginary parts each in one
+// register, in the order (0, 2, 1, 3) that unpacking the interleaved pairs gives. Twiddles are read
+// the same way, so the order is the same on both sides of every product.
+struct MonoQuad
+{
+    static constexpr int W = 4;
+    using V = Pair;
+
+    static void load (const double* p, V& re, V& im) noexcept
+    {
+        const __m256d a = _mm256_loadu_pd (p);
+        const __m256d b = _mm256_loadu_pd (p + 4);
+        re = { _mm256_unpacklo_pd (a, b) };
+        im = { _mm256_unpackhi_pd (a, b) };
+    }
+    static void store (double* p, V re, V im) noexcept
+    {
+        _mm256_storeu_pd (p, _mm256_unpacklo_pd (re.v, im.v));
+        _mm256_storeu_pd (p + 4, _mm256_unpackhi_pd (re.v, im.v));
+    }
+    // Terms 3, 2, 1, 0 upwards from p.
+    static void storeReversed (double* p, V re, V im) noexcept
+    {
+        const __m256d lo = _mm256_unpacklo_pd (re.v, im.v); // terms 0, 1
+        const __m256d hi = _mm256_unpackhi_pd (re.v, im.v); // terms 2, 3
+        _mm256_storeu_pd (p, _mm256_permute2f128_pd (hi, hi, 1));
+        _mm256_storeu_pd (p + 4, _mm256_permute2f128_pd (lo, lo, 1));
+    }
+};
+
+// Two neighbouring complex terms of both lanes: (left, right) of term 0 in the low half, of term 1
+// in the high half.
+struct StereoDuo
+{
+    static constexpr int W = 2;
+    using V = Pair;
+
+    static void load (const S_Sample* p, V& re, V& im) noexcept
+    {
+        const __m256d a = _mm256_loadu_pd (&p[0].left);
+        const __m256d b = _mm256_loadu_pd (&p[2].left);
+        re = { _mm256_permute2f128_pd (a, b, 0x20) };
+        im = { _mm256_permute2f128_pd (a, b, 0x31) };
+    }
+    static void store (S_Sample* p, V re, V im) noexcept
+    {
+        _mm256_storeu_pd (&p[0].left, _mm256_permute2f128_pd (re.v, im.v, 0x20));
+        _mm256_storeu_pd (&p[2].left, _mm256_permute2f128_pd (re.v, im.v, 0x31));
+    }
+    static void storeReversed (S_Sample* p, V re, V im) noexcept
+    {
+        _mm256_storeu_pd (&p[0].left, _mm256_permute2f128_pd (re.v, im.v, 0x31));
+        _mm256_storeu_pd (&p[2].left, _mm256_permute2f128_pd (re.v, im.v, 0x20));
+    }
+};
+
 } // namespace
 
 namespace hvn::detail
@@ -93,11 +151,25 @@ void realFftForwardStereoAvx (const FftSetup& s, const S_Sample* input, S_Sample
 {
     forwardWith (s, input, output, scratch, [] (int p, int ido, int l1, const S_Sample* in, S_Sample* out, const S_Sample* wa)
                  {
-                     // Groups go in pairs; a pass with an odd group count (only l1 = 1) runs one at a time.
-                     if (l1 % 2 == 0)
+                     // Long groups run two terms of one group per register, short ones pairs of
+                     // groups; a pass with an odd group count (only l1 = 1) runs one at a time.
+                     if ((ido - 1) / 2 >= 2 * StereoDuo::W)
+                         runForwardPass<ScalarPolicy<S_Sample>, StereoDuo> (p, ido, l1, in, out, wa);
+                     else if (l1 % 2 == 0)
                          runForwardPass<PairPolicy> (p, ido, l1, in, out, wa);
                      else
                          runForwardPass<ScalarPolicy<S_Sample>> (p, ido, l1, in, out, wa);
+                 });
+}
+
+void realFftForwardMonoAvx (const FftSetup& s, const double* input, double* output, double* scratch)
+{
+    forwardWith (s, input, output, scratch, [] (int p, int ido, int l1, const double* in, double* out, const double* wa)
+                 {
+                     if ((ido - 1) / 2 >= MonoQuad::W)
+                         runForwardPass<ScalarPolicy<double>, MonoQuad> (p, ido, l1, in, out, wa);
+                     else
+                         runForwardPass<ScalarPolicy<double>> (p, ido, l1, in, out, wa);
                  });
 }
 
@@ -108,10 +180,20 @@ void realFftForwardStereoAvx (const FftSetup& s, const S_Sample* input, S_Sample
 namespace hvn::detail
 {
 
+namespace
+{
+std::atomic<bool> avxAllowed { true };
+}
+
 bool realFftHasAvx() noexcept
 {
     static const bool has = __builtin_cpu_supports ("avx");
-    return has;
+    return has && avxAllowed.load (std::memory_order_relaxed);
+}
+
+void setRealFftAvxAllowed (bool allowed) noexcept
+{
+    avxAllowed.store (allowed, std::memory_order_relaxed);
 }
 
 } // namespace hvn::detail
@@ -122,7 +204,9 @@ namespace hvn::detail
 {
 
 void realFftForwardStereoAvx (const FftSetup&, const S_Sample*, S_Sample*, S_Sample*) {}
+void realFftForwardMonoAvx (const FftSetup&, const double*, double*, double*) {}
 bool realFftHasAvx() noexcept { return false; }
+void setRealFftAvxAllowed (bool) noexcept {}
 
 } // namespace hvn::detail
 

@@ -9,9 +9,17 @@
 
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 namespace
 {
+
+// The butterfly bodies and their accessors must melt into the loops that call them.
+#if defined(__GNUC__)
+ #define HVN_FFT_INLINE inline __attribute__ ((always_inline))
+#else
+ #define HVN_FFT_INLINE inline
+#endif
 
 constexpr double twoPi = 6.283185307179586;
 constexpr double taur = -0.5;
@@ -35,18 +43,238 @@ struct ScalarPolicy
     static const T* twiddles (const T* p) noexcept { return p; }
 };
 
+// No vector form for the inner loops: every complex term goes through the pass's own policy.
+struct NoVec
+{
+    static constexpr int W = 1;
+};
+
 // cc holds l1*p sequences of ido values, ch gets l1 groups of p*ido values.
 #define FCC(a, b, c) cc[(a) + ido * ((b) + l1 * (c))]
 #define FCH(a, b, c) ch[(a) + ido * ((b) + P * (c))]
 
-template <typename Pol, typename T>
+// Access of one butterfly of the inner loops (the terms i-1, i of input column j, of twiddle row n,
+// and of the output columns at i and at ic = ido - i), one group at a time through a policy.
+template <typename Pol, typename CC, typename CH, typename TW, int P>
+struct PolIo
+{
+    using V = typename Pol::V;
+    const CC& cc;
+    const CH& ch;
+    const TW* wa;
+    int ido, l1, k, i;
+
+    HVN_FFT_INLINE void ld (int j, V& re, V& im) const noexcept
+    {
+        re = FCC (i - 1, k, j);
+        im = FCC (i, k, j);
+    }
+    HVN_FFT_INLINE void tw (int n, V& re, V& im) const noexcept
+    {
+        re = wa[n][i - 2];
+        im = wa[n][i - 1];
+    }
+    HVN_FFT_INLINE void st (int j, V re, V im) const noexcept
+    {
+        FCH (i - 1, j, k) = re;
+        FCH (i, j, k) = im;
+    }
+    HVN_FFT_INLINE void stRev (int j, V re, V im) const noexcept
+    {
+        const int ic = ido - i;
+        FCH (ic - 1, j, k) = re;
+        FCH (ic, j, k) = im;
+    }
+};
+
+// The same access for C::W neighbouring terms i, i+2, ... of one group at once; C loads and stores
+// W complex values (re, im pairs) as one vector of real parts and one of imaginary parts.
+template <typename C, typename T, int P>
+struct VecIo
+{
+    using V = typename C::V;
+    const T* cc;
+    T* ch;
+    const T* const* wa;
+    int ido, l1, k, i;
+
+    HVN_FFT_INLINE void ld (int j, V& re, V& im) const noexcept { C::load (&FCC (i - 1, k, j), re, im); }
+    HVN_FFT_INLINE void tw (int n, V& re, V& im) const noexcept { C::load (wa[n] + (i - 2), re, im); }
+    HVN_FFT_INLINE void st (int j, V re, V im) const noexcept { C::store (&FCH (i - 1, j, k), re, im); }
+    // Term i + 2m goes to ic - 2m, so the block starts 2 (W - 1) below ic - 1 and runs backwards.
+    HVN_FFT_INLINE void stRev (int j, V re, V im) const noexcept { C::storeReversed (&FCH (ido - i - 1 - 2 * (C::W - 1), j, k), re, im); }
+};
+
+// Butterfly bodies of the inner loops; every value is computed by the same expression whatever the
+// access, so all forms give the same bits.
+struct Radf2Body
+{
+    template <typename V, typename Io>
+    static HVN_FFT_INLINE void run (const Io& io);
+};
+
+template <typename V, typename Io>
+HVN_FFT_INLINE void Radf2Body::run (const Io& io)
+{
+    V a0r, a0i, a1r, a1i, w1r, w1i;
+    io.ld (0, a0r, a0i);
+    io.ld (1, a1r, a1i);
+    io.tw (0, w1r, w1i);
+    const V tr2 = w1r * a1r + w1i * a1i;
+    const V ti2 = w1r * a1i - w1i * a1r;
+    io.st (0, a0r + tr2, a0i + ti2);
+    io.stRev (1, a0r - tr2, ti2 - a0i);
+}
+
+struct Radf3Body
+{
+    template <typename V, typename Io>
+    static HVN_FFT_INLINE void run (const Io& io);
+};
+
+template <typename V, typename Io>
+HVN_FFT_INLINE void Radf3Body::run (const Io& io)
+{
+    V a0r, a0i, a1r, a1i, a2r, a2i, w1r, w1i, w2r, w2i;
+    io.ld (0, a0r, a0i);
+    io.ld (1, a1r, a1i);
+    io.ld (2, a2r, a2i);
+    io.tw (0, w1r, w1i);
+    io.tw (1, w2r, w2i);
+    const V dr2 = w1r * a1r + w1i * a1i;
+    const V di2 = w1r * a1i - w1i * a1r;
+    const V dr3 = w2r * a2r + w2i * a2i;
+    const V di3 = w2r * a2i - w2i * a2r;
+    const V cr2 = dr2 + dr3;
+    const V ci2 = di2 + di3;
+    io.st (0, a0r + cr2, a0i + ci2);
+    const V tr2 = a0r + taur * cr2;
+    const V ti2 = a0i + taur * ci2;
+    const V tr3 = tauiForward * (di2 - di3);
+    const V ti3 = tauiForward * (dr3 - dr2);
+    io.st (2, tr2 + tr3, ti2 + ti3);
+    io.stRev (1, tr2 - tr3, ti3 - ti2);
+}
+
+struct Radf4Body
+{
+    template <typename V, typename Io>
+    static HVN_FFT_INLINE void run (const Io& io);
+};
+
+template <typename V, typename Io>
+HVN_FFT_INLINE void Radf4Body::run (const Io& io)
+{
+    V a0r, a0i, a1r, a1i, a2r, a2i, a3r, a3i, w1r, w1i, w2r, w2i, w3r, w3i;
+    io.ld (0, a0r, a0i);
+    io.ld (1, a1r, a1i);
+    io.ld (2, a2r, a2i);
+    io.ld (3, a3r, a3i);
+    io.tw (0, w1r, w1i);
+    io.tw (1, w2r, w2i);
+    io.tw (2, w3r, w3i);
+    const V cr2 = w1r * a1r + w1i * a1i;
+    const V ci2 = w1r * a1i - w1i * a1r;
+    const V cr3 = w2r * a2r + w2i * a2i;
+    const V ci3 = w2r * a2i - w2i * a2r;
+    const V cr4 = w3r * a3r + w3i * a3i;
+    const V ci4 = w3r * a3i - w3i * a3r;
+    const V tr1 = cr2 + cr4;
+    const V tr4 = cr4 - cr2;
+    const V ti1 = ci2 + ci4;
+    const V ti4 = ci2 - ci4;
+    const V ti2 = a0i + ci3;
+    const V ti3 = a0i - ci3;
+    const V tr2 = a0r + cr3;
+    const V tr3 = a0r - cr3;
+    io.st (0, tr1 + tr2, ti1 + ti2);
+    io.stRev (3, tr2 - tr1, ti1 - ti2);
+    io.st (2, ti4 + tr3, tr4 + ti3);
+    io.stRev (1, tr3 - ti4, tr4 - ti3);
+}
+
+struct Radf5Body
+{
+    template <typename V, typename Io>
+    static HVN_FFT_INLINE void run (const Io& io);
+};
+
+template <typename V, typename Io>
+HVN_FFT_INLINE void Radf5Body::run (const Io& io)
+{
+    V a0r, a0i, a1r, a1i, a2r, a2i, a3r, a3i, a4r, a4i, w1r, w1i, w2r, w2i, w3r, w3i, w4r, w4i;
+    io.ld (0, a0r, a0i);
+    io.ld (1, a1r, a1i);
+    io.ld (2, a2r, a2i);
+    io.ld (3, a3r, a3i);
+    io.ld (4, a4r, a4i);
+    io.tw (0, w1r, w1i);
+    io.tw (1, w2r, w2i);
+    io.tw (2, w3r, w3i);
+    io.tw (3, w4r, w4i);
+    const V dr2 = w1r * a1r + w1i * a1i;
+    const V di2 = w1r * a1i - w1i * a1r;
+    const V dr3 = w2r * a2r + w2i * a2i;
+    const V di3 = w2r * a2i - w2i * a2r;
+    const V dr4 = w3r * a3r + w3i * a3i;
+    const V di4 = w3r * a3i - w3i * a3r;
+    const V dr5 = w4r * a4r + w4i * a4i;
+    const V di5 = w4r * a4i - w4i * a4r;
+    const V cr2 = dr2 + dr5;
+    const V ci5 = dr5 - dr2;
+    const V cr5 = di2 - di5;
+    const V ci2 = di2 + di5;
+    const V cr3 = dr3 + dr4;
+    const V ci4 = dr4 - dr3;
+    const V cr4 = di3 - di4;
+    const V ci3 = di3 + di4;
+    io.st (0, a0r + cr2 + cr3, a0i + ci2 + ci3);
+    const V tr2 = a0r + tr11 * cr2 + tr12 * cr3;
+    const V ti2 = a0i + tr11 * ci2 + tr12 * ci3;
+    const V tr3 = a0r + tr12 * cr2 + tr11 * cr3;
+    const V ti3 = a0i + tr12 * ci2 + tr11 * ci3;
+    const V tr5 = ti11 * cr5 + ti12 * cr4;
+    const V ti5 = ti11 * ci5 + ti12 * ci4;
+    const V tr4 = ti12 * cr5 - ti11 * cr4;
+    const V ti4 = ti12 * ci5 - ti11 * ci4;
+    io.st (2, tr2 + tr5, ti2 + ti5);
+    io.stRev (1, tr2 - tr5, ti5 - ti2);
+    io.st (4, tr3 + tr4, ti3 + ti4);
+    io.stRev (3, tr3 - tr4, ti4 - ti3);
+}
+
+// The inner loops of one pass: for each group, the terms 2 .. ido-1 in pairs, first C::W at a time
+// (when C has a vector form, with Pol then one group at a time), the rest through Pol.
+template <typename Pol, typename C, int P, typename Body, typename T>
+HVN_FFT_INLINE void innerLoops (int ido, int l1, const T* ccp, T* chp, const T* const* wa)
+{
+    using CC = decltype (Pol::in (ccp, ido));
+    using CH = decltype (Pol::out (chp, P * ido));
+    using TW = decltype (Pol::twiddles (wa[0]));
+    const CC cc = Pol::in (ccp, ido);
+    const CH ch = Pol::out (chp, P * ido);
+    const TW tw[4] = { Pol::twiddles (wa[0]), Pol::twiddles (wa[P > 2 ? 1 : 0]), Pol::twiddles (wa[P > 3 ? 2 : 0]),
+                       Pol::twiddles (wa[P > 4 ? 3 : 0]) };
+    using Io = PolIo<Pol, CC, CH, TW, P>;
+    for (int k = 0; k < l1; k += Pol::kStep)
+    {
+        int i = 2;
+        if constexpr (C::W > 1)
+        {
+            for (; i + 2 * (C::W - 1) < ido; i += 2 * C::W)
+                Body::template run<typename C::V> (VecIo<C, T, P> { ccp, chp, wa, ido, l1, k, i });
+        }
+        for (; i < ido; i += 2)
+            Body::template run<typename Pol::V> (Io { cc, ch, tw, ido, l1, k, i });
+    }
+}
+
+template <typename Pol, typename C, typename T>
 void radf2 (int ido, int l1, const T* ccp, T* chp, const T* wa1p)
 {
     constexpr int P = 2;
-    using V = typename Pol::V;
     const auto cc = Pol::in (ccp, ido);
     auto ch = Pol::out (chp, P * ido);
-    const auto wa1 = Pol::twiddles (wa1p);
     for (int k = 0; k < l1; k += Pol::kStep)
     {
         FCH (0, 0, k) = FCC (0, k, 0) + FCC (0, k, 1);
@@ -56,19 +284,8 @@ void radf2 (int ido, int l1, const T* ccp, T* chp, const T* wa1p)
         return;
     if (ido > 2)
     {
-        for (int k = 0; k < l1; k += Pol::kStep)
-        {
-            for (int i = 2; i < ido; i += 2)
-            {
-                const int ic = ido - i;
-                const V tr2 = wa1[i - 2] * FCC (i - 1, k, 1) + wa1[i - 1] * FCC (i, k, 1);
-                const V ti2 = wa1[i - 2] * FCC (i, k, 1) - wa1[i - 1] * FCC (i - 1, k, 1);
-                FCH (i, 0, k) = FCC (i, k, 0) + ti2;
-                FCH (ic, 1, k) = ti2 - FCC (i, k, 0);
-                FCH (i - 1, 0, k) = FCC (i - 1, k, 0) + tr2;
-                FCH (ic - 1, 1, k) = FCC (i - 1, k, 0) - tr2;
-            }
-        }
+        const T* wa[1] = { wa1p };
+        innerLoops<Pol, C, P, Radf2Body> (ido, l1, ccp, chp, wa);
         if (ido % 2 == 1)
             return;
     }
@@ -79,15 +296,13 @@ void radf2 (int ido, int l1, const T* ccp, T* chp, const T* wa1p)
     }
 }
 
-template <typename Pol, typename T>
+template <typename Pol, typename C, typename T>
 void radf3 (int ido, int l1, const T* ccp, T* chp, const T* wa1p, const T* wa2p)
 {
     constexpr int P = 3;
     using V = typename Pol::V;
     const auto cc = Pol::in (ccp, ido);
     auto ch = Pol::out (chp, P * ido);
-    const auto wa1 = Pol::twiddles (wa1p);
-    const auto wa2 = Pol::twiddles (wa2p);
     for (int k = 0; k < l1; k += Pol::kStep)
     {
         const V cr2 = FCC (0, k, 1) + FCC (0, k, 2);
@@ -97,41 +312,17 @@ void radf3 (int ido, int l1, const T* ccp, T* chp, const T* wa1p, const T* wa2p)
     }
     if (ido == 1)
         return;
-    for (int k = 0; k < l1; k += Pol::kStep)
-    {
-        for (int i = 2; i < ido; i += 2)
-        {
-            const int ic = ido - i;
-            const V dr2 = wa1[i - 2] * FCC (i - 1, k, 1) + wa1[i - 1] * FCC (i, k, 1);
-            const V di2 = wa1[i - 2] * FCC (i, k, 1) - wa1[i - 1] * FCC (i - 1, k, 1);
-            const V dr3 = wa2[i - 2] * FCC (i - 1, k, 2) + wa2[i - 1] * FCC (i, k, 2);
-            const V di3 = wa2[i - 2] * FCC (i, k, 2) - wa2[i - 1] * FCC (i - 1, k, 2);
-            const V cr2 = dr2 + dr3;
-            const V ci2 = di2 + di3;
-            FCH (i - 1, 0, k) = FCC (i - 1, k, 0) + cr2;
-            FCH (i, 0, k) = FCC (i, k, 0) + ci2;
-            const V tr2 = FCC (i - 1, k, 0) + taur * cr2;
-            const V ti2 = FCC (i, k, 0) + taur * ci2;
-            const V tr3 = tauiForward * (di2 - di3);
-            const V ti3 = tauiForward * (dr3 - dr2);
-            FCH (i - 1, 2, k) = tr2 + tr3;
-            FCH (ic - 1, 1, k) = tr2 - tr3;
-            FCH (i, 2, k) = ti2 + ti3;
-            FCH (ic, 1, k) = ti3 - ti2;
-        }
-    }
+    const T* wa[2] = { wa1p, wa2p };
+    innerLoops<Pol, C, P, Radf3Body> (ido, l1, ccp, chp, wa);
 }
 
-template <typename Pol, typename T>
+template <typename Pol, typename C, typename T>
 void radf4 (int ido, int l1, const T* ccp, T* chp, const T* wa1p, const T* wa2p, const T* wa3p)
 {
     constexpr int P = 4;
     using V = typename Pol::V;
     const auto cc = Pol::in (ccp, ido);
     auto ch = Pol::out (chp, P * ido);
-    const auto wa1 = Pol::twiddles (wa1p);
-    const auto wa2 = Pol::twiddles (wa2p);
-    const auto wa3 = Pol::twiddles (wa3p);
     for (int k = 0; k < l1; k += Pol::kStep)
     {
         const V tr1 = FCC (0, k, 1) + FCC (0, k, 3);
@@ -145,35 +336,8 @@ void radf4 (int ido, int l1, const T* ccp, T* chp, const T* wa1p, const T* wa2p,
         return;
     if (ido > 2)
     {
-        for (int k = 0; k < l1; k += Pol::kStep)
-        {
-            for (int i = 2; i < ido; i += 2)
-            {
-                const int ic = ido - i;
-                const V cr2 = wa1[i - 2] * FCC (i - 1, k, 1) + wa1[i - 1] * FCC (i, k, 1);
-                const V ci2 = wa1[i - 2] * FCC (i, k, 1) - wa1[i - 1] * FCC (i - 1, k, 1);
-                const V cr3 = wa2[i - 2] * FCC (i - 1, k, 2) + wa2[i - 1] * FCC (i, k, 2);
-                const V ci3 = wa2[i - 2] * FCC (i, k, 2) - wa2[i - 1] * FCC (i - 1, k, 2);
-                const V cr4 = wa3[i - 2] * FCC (i - 1, k, 3) + wa3[i - 1] * FCC (i, k, 3);
-                const V ci4 = wa3[i - 2] * FCC (i, k, 3) - wa3[i - 1] * FCC (i - 1, k, 3);
-                const V tr1 = cr2 + cr4;
-                const V tr4 = cr4 - cr2;
-                const V ti1 = ci2 + ci4;
-                const V ti4 = ci2 - ci4;
-                const V ti2 = FCC (i, k, 0) + ci3;
-                const V ti3 = FCC (i, k, 0) - ci3;
-                const V tr2 = FCC (i - 1, k, 0) + cr3;
-                const V tr3 = FCC (i - 1, k, 0) - cr3;
-                FCH (i - 1, 0, k) = tr1 + tr2;
-                FCH (ic - 1, 3, k) = tr2 - tr1;
-                FCH (i, 0, k) = ti1 + ti2;
-                FCH (ic, 3, k) = ti1 - ti2;
-                FCH (i - 1, 2, k) = ti4 + tr3;
-                FCH (ic - 1, 1, k) = tr3 - ti4;
-                FCH (i, 2, k) = tr4 + ti3;
-                FCH (ic, 1, k) = tr4 - ti3;
-            }
-        }
+        const T* wa[3] = { wa1p, wa2p, wa3p };
+        innerLoops<Pol, C, P, Radf4Body> (ido, l1, ccp, chp, wa);
         if (ido % 2 == 1)
             return;
     }
@@ -192,7 +356,7 @@ void radf4 (int ido, int l1, const T* ccp, T* chp, const T* wa1p, const T* wa2p,
     }
 }
 
-template <typename Pol, typename T>
+template <typename Pol, typename C, typename T>
 void radf5 (int ido, int l1, const T* ccp, T* chp,
             const T* wa1p, const T* wa2p, const T* wa3p, const T* wa4p)
 {
@@ -200,10 +364,6 @@ void radf5 (int ido, int l1, const T* ccp, T* chp,
     using V = typename Pol::V;
     const auto cc = Pol::in (ccp, ido);
     auto ch = Pol::out (chp, P * ido);
-    const auto wa1 = Pol::twiddles (wa1p);
-    const auto wa2 = Pol::twiddles (wa2p);
-    const auto wa3 = Pol::twiddles (wa3p);
-    const auto wa4 = Pol::twiddles (wa4p);
     for (int k = 0; k < l1; k += Pol::kStep)
     {
         const V cr2 = FCC (0, k, 4) + FCC (0, k, 1);
@@ -218,47 +378,8 @@ void radf5 (int ido, int l1, const T* ccp, T* chp,
     }
     if (ido == 1)
         return;
-    for (int k = 0; k < l1; k += Pol::kStep)
-    {
-        for (int i = 2; i < ido; i += 2)
-        {
-            const int ic = ido - i;
-            const V dr2 = wa1[i - 2] * FCC (i - 1, k, 1) + wa1[i - 1] * FCC (i, k, 1);
-            const V di2 = wa1[i - 2] * FCC (i, k, 1) - wa1[i - 1] * FCC (i - 1, k, 1);
-            const V dr3 = wa2[i - 2] * FCC (i - 1, k, 2) + wa2[i - 1] * FCC (i, k, 2);
-            const V di3 = wa2[i - 2] * FCC (i, k, 2) - wa2[i - 1] * FCC (i - 1, k, 2);
-            const V dr4 = wa3[i - 2] * FCC (i - 1, k, 3) + wa3[i - 1] * FCC (i, k, 3);
-            const V di4 = wa3[i - 2] * FCC (i, k, 3) - wa3[i - 1] * FCC (i - 1, k, 3);
-            const V dr5 = wa4[i - 2] * FCC (i - 1, k, 4) + wa4[i - 1] * FCC (i, k, 4);
-            const V di5 = wa4[i - 2] * FCC (i, k, 4) - wa4[i - 1] * FCC (i - 1, k, 4);
-            const V cr2 = dr2 + dr5;
-            const V ci5 = dr5 - dr2;
-            const V cr5 = di2 - di5;
-            const V ci2 = di2 + di5;
-            const V cr3 = dr3 + dr4;
-            const V ci4 = dr4 - dr3;
-            const V cr4 = di3 - di4;
-            const V ci3 = di3 + di4;
-            FCH (i - 1, 0, k) = FCC (i - 1, k, 0) + cr2 + cr3;
-            FCH (i, 0, k) = FCC (i, k, 0) + ci2 + ci3;
-            const V tr2 = FCC (i - 1, k, 0) + tr11 * cr2 + tr12 * cr3;
-            const V ti2 = FCC (i, k, 0) + tr11 * ci2 + tr12 * ci3;
-            const V tr3 = FCC (i - 1, k, 0) + tr12 * cr2 + tr11 * cr3;
-            const V ti3 = FCC (i, k, 0) + tr12 * ci2 + tr11 * ci3;
-            const V tr5 = ti11 * cr5 + ti12 * cr4;
-            const V ti5 = ti11 * ci5 + ti12 * ci4;
-            const V tr4 = ti12 * cr5 - ti11 * cr4;
-            const V ti4 = ti12 * ci5 - ti11 * ci4;
-            FCH (i - 1, 2, k) = tr2 + tr5;
-            FCH (ic - 1, 1, k) = tr2 - tr5;
-            FCH (i, 2, k) = ti2 + ti5;
-            FCH (ic, 1, k) = ti5 - ti2;
-            FCH (i - 1, 4, k) = tr3 + tr4;
-            FCH (ic - 1, 3, k) = tr3 - tr4;
-            FCH (i, 4, k) = ti3 + ti4;
-            FCH (ic, 3, k) = ti4 - ti3;
-        }
-    }
+    const T* wa[4] = { wa1p, wa2p, wa3p, wa4p };
+    innerLoops<Pol, C, P, Radf5Body> (ido, l1, ccp, chp, wa);
 }
 
 #undef FCC
@@ -280,15 +401,15 @@ void stageOffsets (const FftSetup& s, int* offsets)
     }
 }
 
-template <typename Pol, typename T>
+template <typename Pol, typename C = NoVec, typename T>
 void runForwardPass (int p, int ido, int l1, const T* in, T* out, const T* wa)
 {
     switch (p)
     {
-        case 2: radf2<Pol> (ido, l1, in, out, wa); break;
-        case 3: radf3<Pol> (ido, l1, in, out, wa, wa + ido); break;
-        case 4: radf4<Pol> (ido, l1, in, out, wa, wa + ido, wa + 2 * ido); break;
-        case 5: radf5<Pol> (ido, l1, in, out, wa, wa + ido, wa + 2 * ido, wa + 3 * ido); break;
+        case 2: radf2<Pol, C> (ido, l1, in, out, wa); break;
+        case 3: radf3<Pol, C> (ido, l1, in, out, wa, wa + ido); break;
+        case 4: radf4<Pol, C> (ido, l1, in, out, wa, wa + ido, wa + 2 * ido); break;
+        case 5: radf5<Pol, C> (ido, l1, in, out, wa, wa + ido, wa + 2 * ido, wa + 3 * ido); break;
         default: break;
     }
 }

@@ -1,5 +1,5 @@
 // The product processor as a host runs it: 48 kHz, 512-sample stereo blocks, four plots visible
-// on the input, precision High, and a reader taking a frame after every block (10.7 ms of
+// on the input, at each precision (argument 0 Low, 1 Medium, 2 High), and a reader taking a frame after every block (10.7 ms of
 // audio, the editor's 10 ms tick). Side by side, the same audio through Debian's LSP Spectrum
 // Analyzer x2 (lsp-plugins-lv2), loaded by a minimal LV2 host in this program.
 //
@@ -122,7 +122,7 @@ void BM_ZenthraProcessBlock (benchmark::State& state)
         setAndDispatch (p, hvn::zenthra::plotParamIndex (n, plotParamVisible), 1.0);
         setAndDispatch (p, hvn::zenthra::plotParamIndex (n, plotParamSource), hvn::zenthra::sourceInput);
     }
-    setAndDispatch (p, paramFftPrecision, 2.0);
+    setAndDispatch (p, paramFftPrecision, (double) state.range (0));
 
     const std::vector<std::vector<float>> signal { makeSignal (0), makeSignal (1) };
     // The host's float block: main input, sidechain, output share the first channels.
@@ -166,7 +166,7 @@ void BM_ZenthraProcessBlock (benchmark::State& state)
     state.counters["read_us"] = 1e6 * readSeconds / (double) juce::jmax<std::int64_t> (1, reads);
     state.counters["frames_per_s"] = (double) frames / juce::jmax (1e-9, meter.audioSeconds);
 }
-BENCHMARK (BM_ZenthraProcessBlock)->UseManualTime()->Unit (benchmark::kMicrosecond)->Iterations (20000);
+BENCHMARK (BM_ZenthraProcessBlock)->Arg (0)->Arg (1)->Arg (2)->UseManualTime()->Unit (benchmark::kMicrosecond)->Iterations (20000);
 
 //==============================================================================
 // A minimal LV2 host: the few C declarations of the LV2 headers it needs.

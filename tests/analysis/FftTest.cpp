@@ -1,4 +1,5 @@
 #include "analysis/RealFft.h"
+#include "analysis/RealFftDetail.h"
 
 #include <gtest/gtest.h>
 
@@ -385,5 +386,91 @@ TEST (RealFft, StereoEqualsTwoMonoRunsForEveryPlanShape)
             ASSERT_EQ (out[(size_t) i].left, fl[(size_t) i]) << i;
             ASSERT_EQ (out[(size_t) i].right, fr[(size_t) i]) << i;
         }
+    }
+}
+
+// The AVX build reorders the work (several terms or groups per register) but must give the bits of
+// the portable build, for both forms and every plan shape.
+TEST (RealFft, VectorBuildEqualsPortableBuild)
+{
+    if (! hvn::detail::realFftHasAvx())
+        GTEST_SKIP() << "no AVX on this processor";
+
+    struct Restore
+    {
+        ~Restore() { hvn::detail::setRealFftAvxAllowed (true); }
+    } restore;
+
+    const int shapes[] = { 2, 4, 6, 10, 12, 18, 20, 30, 36, 60, 96, 150, 360, 1000, 2250, 4608, 4800, 9216, 9600, 36000, 38400 };
+    for (int n : shapes)
+    {
+        SCOPED_TRACE ("N=" + std::to_string (n));
+        SetupPtr mono (createFftSetup (n));
+        SetupPtr stereo (createFftSetupStereo (n));
+        std::mt19937 rng ((unsigned) n + 7);
+        std::uniform_real_distribution<double> d (-1.0, 1.0);
+        std::vector<double> x ((size_t) n);
+        std::vector<S_Sample> lr ((size_t) n);
+        for (int i = 0; i < n; ++i)
+        {
+            x[(size_t) i] = d (rng);
+            lr[(size_t) i] = { d (rng), d (rng) };
+        }
+
+        std::vector<std::vector<double>> monoOut;
+        std::vector<std::vector<S_Sample>> stereoOut;
+        for (bool avx : { true, false })
+        {
+            hvn::detail::setRealFftAvxAllowed (avx);
+            monoOut.push_back (forwardOf (*mono, x));
+            std::vector<S_Sample> out ((size_t) n);
+            fftTransformStereo (stereo.get(), lr.data(), out.data(), nullptr);
+            stereoOut.push_back (out);
+        }
+        EXPECT_EQ (monoOut[0], monoOut[1]);
+        EXPECT_TRUE (stereoOut[0] == stereoOut[1]);
+    }
+}
+
+// Error of the whole spectrum against a long-double DFT of random input, relative to the
+// spectrum's RMS. Measured: 2.9e-16 (N = 4608) and 4.0e-16 (N = 4800); the bound leaves room
+// for the platform's libm, not for a worse transform.
+TEST (RealFft, AccuracyAgainstLongDoubleDft)
+{
+    for (int n : { 4608, 4800 })
+    {
+        SetupPtr s (createFftSetup (n));
+        std::mt19937 rng ((unsigned) n);
+        std::uniform_real_distribution<double> d (-1.0, 1.0);
+        std::vector<double> x ((size_t) n);
+        for (auto& v : x)
+            v = d (rng);
+        const auto out = forwardOf (*s, x);
+
+        std::vector<long double> c ((size_t) n), sn ((size_t) n);
+        for (int j = 0; j < n; ++j)
+        {
+            const long double a = 2.0L * 3.14159265358979323846264338327950288L * j / n;
+            c[(size_t) j] = std::cos (a);
+            sn[(size_t) j] = std::sin (a);
+        }
+        long double errSq = 0, refSq = 0;
+        for (int k = 0; k <= n / 2; ++k)
+        {
+            long double re = 0, im = 0;
+            for (int j = 0; j < n; ++j)
+            {
+                const auto idx = (size_t) (((std::int64_t) k * j) % n);
+                re += x[(size_t) j] * c[idx];
+                im -= x[(size_t) j] * sn[idx];
+            }
+            const double gr = k == 0 ? out[0] : k == n / 2 ? out[1] : out[(size_t) (2 * k)];
+            const double gi = k == 0 || k == n / 2 ? 0.0 : out[(size_t) (2 * k + 1)];
+            errSq += (gr - re) * (gr - re) + (gi - im) * (gi - im);
+            refSq += re * re + im * im;
+        }
+        const double relativeRms = (double) std::sqrt (errSq / refSq);
+        RecordProperty ("relative_rms_error_" + std::to_string (n), std::to_string (relativeRms));
+        EXPECT_LT (relativeRms, 5e-16) << "N=" << n;
     }
 }
