@@ -96,6 +96,83 @@ TEST (AsyncUrl, HttpRepliesBelow400AreTextAndTheRestAreErrors)
     }
 }
 
+TEST (AsyncUrl, ImageModeDecodesWhatItRecognisesAndElseGivesANullImage)
+{
+    juce::Image picture (juce::Image::ARGB, 3, 2, true);
+    juce::MemoryOutputStream png;
+    juce::PNGImageFormat().writeImageToStream (picture, png);
+    juce::MemoryOutputStream jpeg;
+    juce::JPEGImageFormat().writeImageToStream (picture, jpeg);
+
+    const struct
+    {
+        const char* what;
+        juce::MemoryBlock bytes;
+        const char* expected;
+    } cases[] = {
+        { "png", png.getMemoryBlock(), "r image 3x2" },
+        { "jpeg", jpeg.getMemoryBlock(), "r image 3x2" },
+        { "gif, recognised but left undecoded", juce::MemoryBlock ("GIF89a\x01\x00\x01\x00\x80\x00\x00", 13), "r image 0x0" },
+        { "text", juce::MemoryBlock ("not a picture at all", 20), "r image 0x0" },
+        { "four bytes of png", juce::MemoryBlock (png.getData(), 4), "r image 0x0" },
+        { "a cut png", juce::MemoryBlock (png.getData(), png.getDataSize() / 2), "r image 0x0" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto file = hvntest::testHome().getChildFile ("picture");
+        ASSERT_TRUE (file.replaceWithData (c.bytes.getData(), c.bytes.getSize()));
+        juce::StringArray log;
+        Recorder recorder ("r", log);
+        AsyncUrl fetcher;
+        fetcher.addListener (&recorder);
+        fetcher.mode = AsyncUrl::imageMode;
+        fetcher.url = juce::URL (file);
+        fetcher.startThread();
+        ASSERT_TRUE (pumpUntil ([&] { return ! log.isEmpty() && ! fetcher.isThreadRunning(); }));
+        EXPECT_EQ (log, juce::StringArray (c.expected));
+    }
+}
+
+TEST (AsyncUrl, BrokenPicturesNeverBringTheProcessDown)
+{
+    juce::Image picture (juce::Image::ARGB, 16, 9, true);
+    picture.clear (picture.getBounds(), juce::Colours::orange);
+    juce::MemoryOutputStream png, jpeg;
+    juce::PNGImageFormat().writeImageToStream (picture, png);
+    juce::JPEGImageFormat().writeImageToStream (picture, jpeg);
+
+    // A white 1x1 GIF.
+    const unsigned char gif[] = { 'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xff, 0xff, 0xff, 0, 0, 0,
+                                  0x21, 0xf9, 4, 1, 0, 0, 0, 0, 0x2c, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0, 0x3b };
+    const juce::MemoryBlock sources[] = { png.getMemoryBlock(), jpeg.getMemoryBlock(), juce::MemoryBlock (gif, sizeof (gif)) };
+
+    juce::Random random (5);
+    const auto file = hvntest::testHome().getChildFile ("broken");
+    for (int round = 0; round < 450; ++round)
+    {
+        juce::MemoryBlock bytes (sources[round % 3]);
+        // Cut it, or overwrite a few bytes past the signature.
+        if (random.nextBool())
+            bytes.setSize ((size_t) (8 + random.nextInt ((int) bytes.getSize() - 8)));
+        else
+            for (int n = 1 + random.nextInt (6); --n >= 0;)
+                bytes[(size_t) (8 + random.nextInt ((int) bytes.getSize() - 8))] = (char) random.nextInt (256);
+        ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+
+        juce::StringArray log;
+        Recorder recorder ("r", log);
+        AsyncUrl fetcher;
+        fetcher.addListener (&recorder);
+        fetcher.mode = AsyncUrl::imageMode;
+        fetcher.url = juce::URL (file);
+        fetcher.startThread();
+        ASSERT_TRUE (pumpUntil ([&] { return ! log.isEmpty() && ! fetcher.isThreadRunning(); }));
+        ASSERT_EQ (log.size(), 1);
+        EXPECT_TRUE (log[0].startsWith ("r image "));
+    }
+}
+
 TEST (AsyncUrl, DestroyedMidFetchItsThreadEndsByItselfAndNoListenerHears)
 {
     SilentServer server;
