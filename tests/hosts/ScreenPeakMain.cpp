@@ -1,7 +1,7 @@
 // Finds another program's window of a given size on the X screen (a plug-in editor inside a
 // host), reads it back and checks that the first plot's curve peaks at the 1 kHz column.
 //
-//   quillo_screen_peak --size WxH --png FILE [--rate HZ] [--seconds N] [--no-check]
+//   quillo_screen_peak --size WxH --png FILE [--screen-png FILE] [--rate HZ] [--seconds N] [--no-check]
 #include "hosts/EditorHosting.h"
 
 #include <iostream>
@@ -12,7 +12,7 @@ namespace
 int run (int argc, char** argv)
 {
     int width = 0, height = 0;
-    juce::String png;
+    juce::String png, screenPng;
     double rate = 48000.0, seconds = 30.0;
     bool check = true;
     for (int i = 1; i < argc; ++i)
@@ -27,6 +27,8 @@ int run (int argc, char** argv)
         }
         else if (arg == "--png")
             png = next();
+        else if (arg == "--screen-png")
+            screenPng = next();
         else if (arg == "--rate")
             rate = next().getDoubleValue();
         else if (arg == "--seconds")
@@ -38,7 +40,7 @@ int run (int argc, char** argv)
     }
     if (width <= 0 || height <= 0 || png.isEmpty() || rate <= 0.0)
     {
-        std::cerr << "usage: " << argv[0] << " --size WxH --png FILE [--rate HZ] [--seconds N] [--no-check]\n";
+        std::cerr << "usage: " << argv[0] << " --size WxH --png FILE [--screen-png FILE] [--rate HZ] [--seconds N] [--no-check]\n";
         return 2;
     }
 
@@ -56,6 +58,13 @@ int run (int argc, char** argv)
         return 1;
     }
     std::cout << "picture: " << file.getFullPathName() << "\n" << watch.describe() << "\n";
+    if (screenPng.isNotEmpty())
+    {
+        // The whole screen as well: the host's own window around the editor.
+        const auto screenFile = juce::File::getCurrentWorkingDirectory().getChildFile (screenPng);
+        if (! hvntest::writePng (hvntest::grabScreen ({ 0, 0, 1 << 14, 1 << 14 }), screenFile))
+            std::cerr << "could not write " << screenFile.getFullPathName() << "\n";
+    }
     if (check && ! watch.passed)
     {
         std::cerr << "FAIL: the curve's peak is not at the 1 kHz column\n";
