@@ -205,3 +205,30 @@ TEST_F (HelpAreasTest, ColumnsSpanAllRowsAndTheFirstMatchWins)
     EXPECT_EQ (bandwidth, inEditor (*e, e->legendPanel.systemBandwidthToggle)
                               .getUnion (inEditor (*e, e->legendPanel.auditoryBandwidthToggle)));
 }
+
+TEST_F (HelpAreasTest, EveryKeyHasATipExceptTheTwoWithout)
+{
+    // A misspelt key would show no tip at all; the legend's background keys show a blind one.
+    auto e = open();
+    auto overlay = recordingOverlay();
+    juce::StringArray keys;
+    for (const bool expanded : { false, true })
+    {
+        e->legendPanel.setExpanded (expanded);
+        e->resized();
+        e->addHelpAreas (overlay.get());
+        keys.addArray (keysOf (*overlay));
+    }
+    keys.removeDuplicates (false);
+    for (const auto& key : keys)
+    {
+        SCOPED_TRACE (key);
+        const auto entry = overlay->help.lookup (key);
+        if (key == "resizeHandle" || key == "bandwidth")
+            EXPECT_FALSE (entry.has_value());
+        else
+            ASSERT_TRUE (entry.has_value());
+        if (key == "legendPreviewPanel" || key == "legendDetailPanel")
+            EXPECT_EQ (entry->title, "*BLIND*");
+    }
+}
