@@ -89,3 +89,31 @@ TEST_F (ProductEditorTest, MenusOpenOnTheDesktopAndDismissQuietly)
 
     editor->removeFromDesktop();
 }
+
+// The full-screen button and the menu's size items switch full screen both ways.
+TEST_F (ProductEditorTest, FullScreenFromTheButtonAndTheMenu)
+{
+    auto editor = makeEditor (*processor);
+    juce::Component host;
+    host.setSize (800, 700);
+    host.addAndMakeVisible (*editor);
+    host.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    host.setVisible (true);
+    pump (100);
+
+    editor->buttonClicked (&editor->fullScreenButton);
+    EXPECT_TRUE (editor->fullScreen);
+    editor->buttonClicked (&editor->fullScreenButton);
+    EXPECT_FALSE (editor->fullScreen);
+    EXPECT_EQ (editor->getParentComponent(), &host);
+
+    editor->handleMenuResult (10000, editor.get());
+    EXPECT_TRUE (editor->fullScreen);
+    editor->handleMenuResult (10001, editor.get());
+    EXPECT_FALSE (editor->fullScreen);
+    EXPECT_EQ (editor->getParentComponent(), &host);
+
+    host.removeChildComponent (editor.get());
+    editor.reset();
+    host.removeFromDesktop();
+}
