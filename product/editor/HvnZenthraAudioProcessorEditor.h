@@ -10,10 +10,12 @@
 #include "framework/editor/SubMenuComboButton.h"
 #include "product/lookandfeel/LookAndFeelCustom.h"
 #include "product/lookandfeel/LookAndFeelSymbol.h"
+#include "product/editor/AnalyzerThread.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -51,14 +53,6 @@ public:
     ~FullScreenHelper() override;
 
     HvnZenthraAudioProcessorEditor* editor = nullptr;
-};
-
-// Reference-file analysis comes with the reference files; the editor only owns and stops them.
-class AnalyzerThread : public juce::Thread
-{
-public:
-    AnalyzerThread() : juce::Thread ("Analyzer") {}
-    void run() override {}
 };
 
 // The analyser window: toolbar, display panel with the eight curve layers, the legend, and the
@@ -123,6 +117,29 @@ public:
 
     // --- reference files ---
     static void handleSourceMenuResult (int result, PlotConfigPanelRow* row);
+    // Stores a finished reference in the recent list and the UI state, and shows it in every File
+    // plot that names it. Message thread, or an analysis thread holding the message-manager lock.
+    static void rememberReferenceFile (HvnZenthraAudioProcessorEditor& editor, const juce::String& name,
+                                       const PlotDataRecord& record);
+    // The chosen file of "Load...": a ".quillo" plot-data file or an audio file analysed offline.
+    // False when nothing changed (no format opens it, or its plot data does not decode).
+    bool loadReferenceFile (int plot, const juce::File& file);
+    // Writes plot n's data as a ".quillo" file through a temporary file; on failure the old file
+    // stays and the user is told.
+    bool savePlotData (int plot, const juce::File& file);
+    PlotDataRecord plotDataForSaving (int plot) const;
+    void useRecentReference (int plot, int slot);
+    void showReferenceInPlot (int plot, const PlotDataRecord& record);
+    // Raises the masking parameter's editor bit, so the next tick recomputes the masking.
+    void markMaskingChanged();
+    bool isAnalysingReference (int plot) const;
+    juce::File initialFileFolder() const;
+    // Shows the file dialog asynchronously; `chosen` gets the file, or nothing on cancel. Tests
+    // replace the dialog through fileChooserHook.
+    void chooseFile (bool saving, std::function<void (const juce::File&)> chosen);
+    std::function<void (bool saving, const juce::String& title, const juce::File& folder, const juce::String& patterns,
+                        std::function<void (const juce::File&)> chosen)> fileChooserHook;
+    std::unique_ptr<juce::FileChooser> fileChooser;
 
     // DisplayEditorInterface
     void setLegendPosition (int x, int y) override;
