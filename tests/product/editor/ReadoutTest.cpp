@@ -390,3 +390,27 @@ TEST_F (CursorReadoutEditor, TheBoxPaintsItsLinesInTheirColours)
         }
     EXPECT_TRUE (found);
 }
+
+TEST_F (CursorReadoutEditor, WithMaskingOffTheTickClearsTheMarks)
+{
+    // Masking curves left over from an earlier masking run are zeroed and handed over by the
+    // tick once masking is off, so no line keeps its mark.
+    setParameter (paramFftMasking, 0.0);
+    auto e = open();
+    const size_t bands = e->postProcessors[0].numBands();
+    ASSERT_GE (bands, 2u);
+    for (auto& curve : e->maskingCurves)
+        curve.assign (bands, -200.0);
+    for (int n = 0; n < 4; ++n)
+        feedFlat (*e->display.layers[(size_t) (n + 4)], -200.0);
+
+    const auto mouse = mouseAtFrequency (*e, 1000.0f, 100.0f);
+    inspect (*e, mouse);
+    EXPECT_TRUE (e->display.tooltip.lines[1].startsWith ("M ")) << e->display.tooltip.lines[1];
+
+    ASSERT_FALSE (e->mouseFreeze); // a held mouse would keep the layers as they are
+    e->frameTick();
+    inspect (*e, mouse);
+    for (int n = 1; n <= 4; ++n)
+        EXPECT_FALSE (e->display.tooltip.lines[n].startsWith ("M ")) << e->display.tooltip.lines[n];
+}
