@@ -340,9 +340,17 @@ PeakWatch watchCurvePeak (const std::function<juce::Rectangle<int>()>& area, dou
     const auto start = juce::Time::getMillisecondCounterHiRes();
     const auto elapsed = [&] { return (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0; };
     pumpUntil ([&] { return elapsed() >= firstSeconds; }, (int) (firstSeconds * 1000.0) + 1000);
+    bool settled = check;
     for (;;)
     {
         watch.area = area();
+        if (! watch.area.isEmpty() && ! settled)
+        {
+            // A window that has just appeared gets a moment to draw before its only picture.
+            pumpUntil ([] { return false; }, 1500);
+            settled = true;
+            watch.area = area();
+        }
         if (! watch.area.isEmpty())
         {
             watch.picture = grabScreen (watch.area);
@@ -351,7 +359,7 @@ PeakWatch watchCurvePeak (const std::function<juce::Rectangle<int>()>& area, dou
                                                        watch.area.getWidth());
             watch.passed = watch.peak.found && std::abs (watch.peak.column - watch.expectedColumn) <= peakTolerance;
         }
-        if (watch.passed || ! check || elapsed() >= timeoutSeconds)
+        if (watch.passed || (! check && watch.picture.isValid()) || elapsed() >= timeoutSeconds)
             return watch;
         pumpUntil ([] { return false; }, 500);
     }

@@ -110,7 +110,8 @@ constexpr int peakTolerance = 4;
 
 // Pumps the message loop for `firstSeconds`, then reads `area()` from the screen every half
 // second until the peak is in place or `timeoutSeconds` have passed since the start; with
-// `check` false, one picture after `firstSeconds`.
+// `check` false, one picture once the area has been there for a moment. An empty area (no
+// window yet) is asked again.
 PeakWatch watchCurvePeak (const std::function<juce::Rectangle<int>()>& area, double sampleRate,
                           double firstSeconds, double timeoutSeconds, bool check);
 

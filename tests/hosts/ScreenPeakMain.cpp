@@ -1,7 +1,11 @@
 // Finds another program's window of a given size on the X screen (a plug-in editor inside a
 // host), reads it back and checks that the first plot's curve peaks at the 1 kHz column.
 //
-//   quillo_screen_peak --size WxH --png FILE [--screen-png FILE] [--rate HZ] [--seconds N] [--no-check]
+//   quillo_screen_peak --size WxH [--above N] --png FILE [--screen-png FILE] [--rate HZ] [--seconds N]
+//                      [--no-check]
+// --above N: the window found is the editor's OpenGL plot, and the editor reaches N rows higher
+// (its toolbar). Hosts that draw the editor into a window of their own (the Standalone) have no
+// X window of the editor's size, but the plot has one.
 #include "hosts/EditorHosting.h"
 
 #include <iostream>
@@ -11,7 +15,7 @@ namespace
 
 int run (int argc, char** argv)
 {
-    int width = 0, height = 0;
+    int width = 0, height = 0, above = 0;
     juce::String png, screenPng;
     double rate = 48000.0, seconds = 30.0;
     bool check = true;
@@ -25,6 +29,8 @@ int run (int argc, char** argv)
             width = size.upToFirstOccurrenceOf ("x", false, false).getIntValue();
             height = size.fromFirstOccurrenceOf ("x", false, false).getIntValue();
         }
+        else if (arg == "--above")
+            above = next().getIntValue();
         else if (arg == "--png")
             png = next();
         else if (arg == "--screen-png")
@@ -38,13 +44,17 @@ int run (int argc, char** argv)
         else
             width = 0;
     }
-    if (width <= 0 || height <= 0 || png.isEmpty() || rate <= 0.0)
+    if (width <= 0 || height <= 0 || above < 0 || png.isEmpty() || rate <= 0.0)
     {
-        std::cerr << "usage: " << argv[0] << " --size WxH --png FILE [--screen-png FILE] [--rate HZ] [--seconds N] [--no-check]\n";
+        std::cerr << "usage: " << argv[0] << " --size WxH [--above N] --png FILE [--screen-png FILE] [--rate HZ] [--seconds N] [--no-check]\n";
         return 2;
     }
 
-    const auto watch = hvntest::watchCurvePeak ([&] { return hvntest::findWindowOfSize (width, height); }, rate,
+    const auto watch = hvntest::watchCurvePeak ([&]
+    {
+        const auto found = hvntest::findWindowOfSize (width, height);
+        return found.isEmpty() ? found : found.withTop (found.getY() - above);
+    }, rate,
                                                 0.0, seconds, check);
     if (watch.area.isEmpty())
     {
