@@ -1,7 +1,7 @@
-// The editor shell on the desktop with its own tick thread, driven through its window's peer: every
-// mouse event below goes through JUCE's hit testing and mouse dispatch as a click from the window
-// system would, so only what a user can reach is reached.
+// The editor shell on the desktop with its own tick thread, driven through its window's peer
+// (PeerClicks): the stand-in for clicking through the Standalone's window.
 #include "framework/editor/EditorTestSupport.h"
+#include "framework/editor/PeerClicks.h"
 #include "framework/editor/StateClipboard.h"
 #include "framework/editor/WidgetEvents.h"
 #include "framework/overlays/SettingsOverlay.h"
@@ -26,7 +26,7 @@ protected:
     FakeClipboard clipboard;
     std::unique_ptr<proctest::TestProcessor> processor;
     std::unique_ptr<TestEditor> editor;
-    juce::int64 eventTime = juce::Time::currentTimeMillis();
+    hvntest::PeerClicks mouse;
 
     void SetUp() override
     {
@@ -66,29 +66,15 @@ protected:
         ASSERT_TRUE (pumpUntil ([&] { return editor->onFrameTickCalls >= target; }));
     }
 
-    void mouseEvent (juce::Point<float> at, juce::ModifierKeys mods)
-    {
-        juce::ModifierKeys::currentModifiers = mods;
-        editor->getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods,
-                                             juce::MouseInputSource::defaultPressure,
-                                             juce::MouseInputSource::defaultOrientation, eventTime);
-        // Far apart in time, so that no two clicks make a double click.
-        eventTime += 1000;
-    }
-
-    // Moves there, presses and releases, as the window system would report it.
     void clickAt (juce::Point<int> inEditor, juce::ModifierKeys button = juce::ModifierKeys::leftButtonModifier)
     {
-        const auto at = inEditor.toFloat();
-        mouseEvent (at, {});
-        mouseEvent (at, button);
-        mouseEvent (at, {});
+        mouse.clickAt (*editor, inEditor, button);
     }
 
     void click (juce::Component& target)
     {
         ASSERT_TRUE (target.isShowing()) << target.getName();
-        clickAt (editor->getLocalPoint (&target, target.getLocalBounds().getCentre()));
+        mouse.click (target);
         settle();
     }
 
