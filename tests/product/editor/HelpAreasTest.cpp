@@ -225,10 +225,14 @@ TEST_F (HelpAreasTest, EveryKeyHasATipExceptTheTwoWithout)
         SCOPED_TRACE (key);
         const auto entry = overlay->help.lookup (key);
         if (key == "resizeHandle" || key == "bandwidth")
+        {
             EXPECT_FALSE (entry.has_value());
-        else
-            ASSERT_TRUE (entry.has_value());
+            continue;
+        }
+        ASSERT_TRUE (entry.has_value());
         if (key == "legendPreviewPanel" || key == "legendDetailPanel")
+        {
             EXPECT_EQ (entry->title, "*BLIND*");
+        }
     }
 }
