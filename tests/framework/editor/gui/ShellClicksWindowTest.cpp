@@ -4,6 +4,7 @@
 #include "framework/editor/PeerClicks.h"
 #include "framework/editor/StateClipboard.h"
 #include "framework/editor/WidgetEvents.h"
+#include "framework/overlays/HelpTexts.h"
 #include "framework/overlays/SettingsOverlay.h"
 
 #include <gtest/gtest.h>
@@ -167,5 +168,32 @@ TEST_F (ShellClicksWindowTest, TheContextMenuOpensOnARightClickAndItsItemsAct)
     choose (4);
     ASSERT_NE (editor->shownOverlay, nullptr);
     EXPECT_EQ (editor->shownOverlay->getTitle(), "RENAME INSTANCE");
+}
+} // namespace
+
+namespace
+{
+TEST_F (ShellClicksWindowTest, ABrokenUserHelpFileRaisesItsAlertAndHelpStillOpens)
+{
+    const auto userFile = hvn::defaultUserHelpFile();
+    ASSERT_TRUE (userFile.getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE (userFile.replaceWithText ("{"));
+
+    click (editor->helpButton);
+    hvntest::deliverPosted();
+    EXPECT_NE (editor->helpOverlay, nullptr);
+
+    juce::AlertWindow* alert = nullptr;
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* a = dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i)))
+            alert = a;
+    ASSERT_NE (alert, nullptr);
+    EXPECT_EQ (alert->getName(), "Help.json Error");
+    EXPECT_TRUE (alert->isShowing());
+
+    alert->exitModalState (0);
+    hvntest::deliverPosted();
+    userFile.deleteFile();
 }
 } // namespace
