@@ -232,6 +232,24 @@ TEST_F (ReferenceFilesTest, OfflineAnalysisOfAToneFilePeaksAtItsFrequency)
     }
 }
 
+TEST_F (ReferenceFilesTest, OneFileInTwoPlotsEndsInBothAndOnceInTheList)
+{
+    const auto file = writeTone (folder.getChildFile ("both.wav"), Format::wav, 2, 24000, 1000.0);
+    auto editor = makeEditor (*processor);
+    ASSERT_TRUE (editor->loadReferenceFile (0, file));
+    ASSERT_TRUE (editor->loadReferenceFile (3, file));
+    waitForAnalysis (*editor, 0);
+    waitForAnalysis (*editor, 3);
+
+    EXPECT_EQ (editor->recentReferences[0].name, "both.wav");
+    EXPECT_EQ (editor->recentReferences[1].name, "");
+    for (int n : { 0, 3 })
+    {
+        EXPECT_TRUE (editor->postProcessors[n].referenceDataShown) << n;
+        EXPECT_EQ (editor->postProcessors[n].referenceData.vectors[6], editor->recentReferences[0].vectors[6]) << n;
+    }
+}
+
 TEST_F (ReferenceFilesTest, AnalysisFollowsWindowAndPrecision)
 {
     const auto file = writeTone (folder.getChildFile ("short.wav"), Format::wav, 2, 4800, 1000.0);
