@@ -86,6 +86,63 @@ struct PairPolicy
     static PairTwiddles twiddles (const S_Sample* p) noexcept { return { p }; }
 };
 
+// Four groups k .. k+3 of one lane in one register, for the passes with short groups. Groups
+// that lie side by side (stride 1) load at once.
+struct QuadIn
+{
+    const double* p;
+    int stride;
+
+    Pair operator[] (int i) const noexcept
+    {
+        if (stride == 1)
+            return { _mm256_loadu_pd (p + i) };
+        const __m128d lo = _mm_loadh_pd (_mm_load_sd (p + i), p + i + stride);
+        const __m128d hi = _mm_loadh_pd (_mm_load_sd (p + i + 2 * stride), p + i + 3 * stride);
+        return { _mm256_insertf128_pd (_mm256_castpd128_pd256 (lo), hi, 1) };
+    }
+};
+
+struct QuadRef
+{
+    double* p;
+    int stride;
+
+    void operator= (Pair x) const noexcept
+    {
+        const __m128d lo = _mm256_castpd256_pd128 (x.v);
+        const __m128d hi = _mm256_extractf128_pd (x.v, 1);
+        _mm_storel_pd (p, lo);
+        _mm_storeh_pd (p + stride, lo);
+        _mm_storel_pd (p + 2 * stride, hi);
+        _mm_storeh_pd (p + 3 * stride, hi);
+    }
+};
+
+struct QuadOut
+{
+    double* p;
+    int stride;
+
+    QuadRef operator[] (int i) const noexcept { return { p + i, stride }; }
+};
+
+struct QuadTwiddles
+{
+    const double* p;
+
+    Pair operator[] (int i) const noexcept { return { _mm256_broadcast_sd (p + i) }; }
+};
+
+struct MonoGroupsPolicy
+{
+    using V = Pair;
+    static constexpr int kStep = 4;
+    static QuadIn in (const double* p, int stride) noexcept { return { p, stride }; }
+    static QuadOut out (double* p, int stride) noexcept { return { p, stride }; }
+    static QuadTwiddles twiddles (const double* p) noexcept { return { p }; }
+};
+
 // Four neighbouring complex terms of one lane: the real parts and the imaginary parts each in one
 // register, in the order (0, 2, 1, 3) that unpacking the interleaved pairs gives. Twiddles are read
 // the same way, so the order is the same on both sides of every product.
@@ -168,6 +225,8 @@ void realFftForwardMonoAvx (const FftSetup& s, const double* input, double* outp
                  {
                      if ((ido - 1) / 2 >= MonoQuad::W)
                          runForwardPass<ScalarPolicy<double>, MonoQuad> (p, ido, l1, in, out, wa);
+                     else if (l1 % 4 == 0)
+                         runForwardPass<MonoGroupsPolicy> (p, ido, l1, in, out, wa);
                      else
                          runForwardPass<ScalarPolicy<double>> (p, ido, l1, in, out, wa);
                  });
