@@ -9,6 +9,8 @@ namespace
 // As on the audio thread: a chunk with a sample that is not finite or this loud is silence.
 constexpr double maxSampleMagnitude = 100000.0;
 
+constexpr int maxBlocksAfterExhausted = 16;
+
 bool usableSample (double x) noexcept
 {
     return std::isfinite (x) && std::abs (x) < maxSampleMagnitude;
@@ -30,7 +32,11 @@ AnalyzerThread::~AnalyzerThread()
 
 bool AnalyzerThread::isUsable (const juce::AudioFormatReader& r)
 {
-    return std::isfinite (r.sampleRate) && r.sampleRate > 0.0 && r.numChannels > 0;
+    // JUCE's WAV and AIFF readers copy through a buffer of 5760 bytes and never finish a read of
+    // frames wider than that, which a forged header can claim.
+    constexpr juce::int64 maxFrameBytes = 480 * 3 * 4;
+    const auto frameBytes = (juce::int64) r.numChannels * (juce::int64) r.bitsPerSample / 8;
+    return std::isfinite (r.sampleRate) && r.sampleRate > 0.0 && r.numChannels > 0 && frameBytes <= maxFrameBytes;
 }
 
 bool AnalyzerThread::analyse (juce::AudioFormatReader& source, FileSpectrumAverager& averager, juce::Thread* thread,
@@ -40,6 +46,7 @@ bool AnalyzerThread::analyse (juce::AudioFormatReader& source, FileSpectrumAvera
     SampleChunk<S_Sample> chunk;
     const juce::int64 length = juce::jmax ((juce::int64) 0, source.lengthInSamples);
     bool stopped = false;
+    int blocksAfterExhausted = 0;
 
     for (juce::int64 position = 0; position < length; position += blockSize)
     {
@@ -76,6 +83,19 @@ bool AnalyzerThread::analyse (juce::AudioFormatReader& source, FileSpectrumAvera
 
         if (afterBlock)
             afterBlock();
+
+        // A forged header can claim far more samples than the file holds, and the readers then
+        // give silence for ever. Once the stream has stayed exhausted for longer than any
+        // decoder keeps samples buffered (a FLAC block is at most 65535), the file has ended.
+        if (source.input != nullptr && source.input->isExhausted())
+        {
+            if (++blocksAfterExhausted > maxBlocksAfterExhausted)
+                break;
+        }
+        else
+        {
+            blocksAfterExhausted = 0;
+        }
     }
 
     // One hop of silence completes the frame that the file's last samples started.

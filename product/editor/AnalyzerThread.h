@@ -24,7 +24,8 @@ public:
 
     void run() override;
 
-    // A reader the analysis can use: a finite, positive sample rate and at least one channel.
+    // A reader the analysis can use: a finite, positive sample rate, at least one channel, and
+    // frames that the file readers can step through.
     static bool isUsable (const juce::AudioFormatReader& reader);
 
     // Feeds the whole file (blocks of 8192 samples, chunks of at most 32, chunks that are not

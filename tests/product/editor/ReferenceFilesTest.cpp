@@ -309,24 +309,53 @@ TEST_F (ReferenceFilesTest, EmptyFileGivesAZeroRecordAndBadSamplesGiveNoNaN)
     }
 }
 
+TEST_F (ReferenceFilesTest, AHeaderClaimingMoreDataThanTheFileHoldsEndsWithTheData)
+{
+    // 16-bit mono, a data chunk that claims 2 GB and holds one second of a 1 kHz tone.
+    juce::MemoryOutputStream out;
+    out.write ("RIFF", 4);
+    out.writeInt (0x7ffffff0);
+    out.write ("WAVEfmt ", 8);
+    out.writeInt (16);
+    out.writeShort (1);
+    out.writeShort (1);
+    out.writeInt (48000);
+    out.writeInt (96000);
+    out.writeShort (2);
+    out.writeShort (16);
+    out.write ("data", 4);
+    out.writeInt (0x7fffffd0);
+    for (int i = 0; i < 48000; ++i)
+        out.writeShort ((short) (10000.0 * std::sin (juce::MathConstants<double>::twoPi * 1000.0 * i / 48000.0)));
+    const auto file = folder.getChildFile ("forged.wav");
+    ASSERT_TRUE (file.replaceWithData (out.getData(), out.getDataSize()));
+
+    const auto record = analyse (file);
+    EXPECT_NEAR (peakFrequency (record, 6), 1000.0, 5.0);
+    EXPECT_TRUE (allFinite (record));
+}
+
 TEST_F (ReferenceFilesTest, FilesNoFormatOpensChangeNothing)
 {
     // A WAV header: RIFF, "fmt " with the given channels and rate, an empty data chunk.
-    auto wavHeader = [] (std::uint16_t channels, std::uint32_t rate)
+    // A WAV file: RIFF, "fmt " with the given channels, rate and sample width, then `dataBytes`
+    // zero bytes of data.
+    auto wavHeader = [] (std::uint16_t channels, std::uint32_t rate, int bits = 16, int dataBytes = 0)
     {
         juce::MemoryOutputStream out;
         out.write ("RIFF", 4);
-        out.writeInt (36);
+        out.writeInt (36 + dataBytes);
         out.write ("WAVEfmt ", 8);
         out.writeInt (16);
         out.writeShort (1);
         out.writeShort ((short) channels);
         out.writeInt ((int) rate);
-        out.writeInt ((int) (rate * channels * 2));
-        out.writeShort ((short) (channels * 2));
-        out.writeShort (16);
+        out.writeInt ((int) (rate * channels * (std::uint32_t) bits / 8));
+        out.writeShort ((short) (channels * bits / 8));
+        out.writeShort ((short) bits);
         out.write ("data", 4);
-        out.writeInt (0);
+        out.writeInt (dataBytes);
+        out.writeRepeatedByte (0, (size_t) dataBytes);
         return out.getMemoryBlock();
     };
 
@@ -338,6 +367,8 @@ TEST_F (ReferenceFilesTest, FilesNoFormatOpensChangeNothing)
         { "text.wav", juce::MemoryBlock ("not audio at all", 16) },
         { "norate.wav", wavHeader (2, 0) },
         { "nochannels.wav", wavHeader (0, 48000) },
+        // JUCE's WAV reader makes no progress on a frame wider than its read buffer.
+        { "widechannels.wav", wavHeader (2000, 48000, 24, 4 * 6000) },
         { "plot.quilloo", juce::MemoryBlock ("44.", 3) },
         { "noextension", juce::MemoryBlock ("44.", 3) },
     };
