@@ -415,10 +415,11 @@ void fftTransform (const FftSetup* setup, const double* input, double* output, d
 
     if (direction == 0)
     {
-        if (hvn::detail::realFftHasAvx())
-            hvn::detail::realFftForwardMonoAvx (*setup, input, output, work);
-        else
-            forward (*setup, input, output, work);
+        switch (hvn::detail::realFftVectorLevel())
+        {
+            case 1: hvn::detail::realFftForwardMonoAvx (*setup, input, output, work); break;
+            default: forward (*setup, input, output, work); break;
+        }
     }
     else
         backward (*setup, input, output, work);
@@ -430,8 +431,9 @@ void fftTransformStereo (const FftSetup* setup, const S_Sample* input, S_Sample*
     if (work == nullptr)
         work = stackScratch<S_Sample> (alloca (sizeof (S_Sample) * (std::size_t) n + 64));
 
-    if (hvn::detail::realFftHasAvx())
-        hvn::detail::realFftForwardStereoAvx (*setup, input, output, work);
-    else
-        forward (*setup, input, output, work);
+    switch (hvn::detail::realFftVectorLevel())
+    {
+        case 1: hvn::detail::realFftForwardStereoAvx (*setup, input, output, work); break;
+        default: forward (*setup, input, output, work); break;
+    }
 }

@@ -241,18 +241,19 @@ namespace hvn::detail
 
 namespace
 {
-std::atomic<bool> avxAllowed { true };
+std::atomic<int> vectorLimit { 1 };
 }
 
-bool realFftHasAvx() noexcept
+int realFftVectorLevel() noexcept
 {
-    static const bool has = __builtin_cpu_supports ("avx");
-    return has && avxAllowed.load (std::memory_order_relaxed);
+    static const int level = __builtin_cpu_supports ("avx") ? 1 : 0;
+    const int limit = vectorLimit.load (std::memory_order_relaxed);
+    return level < limit ? level : limit;
 }
 
-void setRealFftAvxAllowed (bool allowed) noexcept
+void setRealFftVectorLimit (int level) noexcept
 {
-    avxAllowed.store (allowed, std::memory_order_relaxed);
+    vectorLimit.store (level, std::memory_order_relaxed);
 }
 
 } // namespace hvn::detail
@@ -264,8 +265,8 @@ namespace hvn::detail
 
 void realFftForwardStereoAvx (const FftSetup&, const S_Sample*, S_Sample*, S_Sample*) {}
 void realFftForwardMonoAvx (const FftSetup&, const double*, double*, double*) {}
-bool realFftHasAvx() noexcept { return false; }
-void setRealFftAvxAllowed (bool) noexcept {}
+int realFftVectorLevel() noexcept { return 0; }
+void setRealFftVectorLimit (int) noexcept {}
 
 } // namespace hvn::detail
 

@@ -389,22 +389,22 @@ TEST (RealFft, StereoEqualsTwoMonoRunsForEveryPlanShape)
     }
 }
 
-// The AVX build reorders the work (several terms or groups per register) but must give the bits of
-// the portable build, for both forms and every plan shape.
-TEST (RealFft, VectorBuildEqualsPortableBuild)
+// The vector builds reorder the work (several terms or groups per register) but must give the
+// bits of the portable build, for both forms and every plan shape.
+TEST (RealFft, VectorBuildsEqualPortableBuild)
 {
-    if (! hvn::detail::realFftHasAvx())
-        GTEST_SKIP() << "no AVX on this processor";
+    const int best = hvn::detail::realFftVectorLevel();
+    if (best == 0)
+        GTEST_SKIP() << "no vector build for this processor";
 
     struct Restore
     {
-        ~Restore() { hvn::detail::setRealFftAvxAllowed (true); }
+        ~Restore() { hvn::detail::setRealFftVectorLimit (1); }
     } restore;
 
     const int shapes[] = { 2, 4, 6, 10, 12, 18, 20, 30, 36, 60, 96, 150, 360, 1000, 2250, 4608, 4800, 9216, 9600, 36000, 38400 };
     for (int n : shapes)
     {
-        SCOPED_TRACE ("N=" + std::to_string (n));
         SetupPtr mono (createFftSetup (n));
         SetupPtr stereo (createFftSetupStereo (n));
         std::mt19937 rng ((unsigned) n + 7);
@@ -419,16 +419,20 @@ TEST (RealFft, VectorBuildEqualsPortableBuild)
 
         std::vector<std::vector<double>> monoOut;
         std::vector<std::vector<S_Sample>> stereoOut;
-        for (bool avx : { true, false })
+        for (int level = 0; level <= best; ++level)
         {
-            hvn::detail::setRealFftAvxAllowed (avx);
+            hvn::detail::setRealFftVectorLimit (level);
             monoOut.push_back (forwardOf (*mono, x));
             std::vector<S_Sample> out ((size_t) n);
             fftTransformStereo (stereo.get(), lr.data(), out.data(), nullptr);
             stereoOut.push_back (out);
         }
-        EXPECT_EQ (monoOut[0], monoOut[1]);
-        EXPECT_TRUE (stereoOut[0] == stereoOut[1]);
+        for (int level = 1; level <= best; ++level)
+        {
+            SCOPED_TRACE ("N=" + std::to_string (n) + " vector level " + std::to_string (level));
+            EXPECT_EQ (monoOut[(size_t) level], monoOut[0]);
+            EXPECT_TRUE (stereoOut[(size_t) level] == stereoOut[0]);
+        }
     }
 }
 
