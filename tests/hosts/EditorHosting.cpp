@@ -252,24 +252,27 @@ bool dragMouse (juce::Point<int> from, juce::Point<int> to)
     const bool ok = XTestQueryExtension (display, &event, &error, &major, &minor);
     if (ok)
     {
-        const auto settle = [display]
+        const auto settle = [display] (int ms)
         {
             XSync (display, False);
-            pumpUntil ([] { return false; }, 30);
+            pumpUntil ([] { return false; }, ms);
         };
         XTestFakeMotionEvent (display, -1, from.x, from.y, CurrentTime);
-        settle();
+        settle (30);
         XTestFakeButtonEvent (display, 1, True, CurrentTime);
-        settle();
+        settle (30);
         constexpr int steps = 10;
         for (int i = 1; i <= steps; ++i)
         {
             const auto p = from + (to - from) * i / steps;
             XTestFakeMotionEvent (display, -1, p.x, p.y, CurrentTime);
-            settle();
+            settle (30);
         }
+        // A release that follows the last move closely can overtake it in a plug-in that
+        // reads its X events on the host's idle calls (LV2): a user's hand rests a moment.
+        settle (300);
         XTestFakeButtonEvent (display, 1, False, CurrentTime);
-        settle();
+        settle (30);
     }
     XCloseDisplay (display);
     return ok;
