@@ -16,15 +16,37 @@
 //
 // BM_AudioBlockEditorClosedVsOpen: a real-time paced audio thread (one block every 10.67 ms)
 // while the main thread either idles (editor closed) or owns an editor and ticks it every 10 ms
-// (editor open). Phases alternate, 3 s each, four of each per run. The time is the audio
-// thread's CPU per block with the editor open. Counters:
+// (editor open), or walks memory of its own for as long (busy), or only reads the spectrum
+// (reader). Phases alternate, 3 s each, four of each per run. The time is the audio thread's CPU per block with the editor open.
+// Counters:
 //   closed_cpu_us, open_cpu_us, ratio_cpu:    mean processBlock CPU per block and their ratio;
 //   closed_med_us, open_med_us, ratio_med:    the same for the median block;
 //   closed_p99_us, open_p99_us, open_max_us:  the slow blocks (an editor's request answered
 //                                             inside the block shows here);
 //   closed_wall_us, open_wall_us, ratio_wall: wall time from asking for the callback lock to
 //                                             leaving the block (lock waits included);
-//   open_tick_ms:                             mean tick wall time while the audio runs.
+//   *_lock_wait_us, open_lock_wait_max_us:    time spent waiting for the callback lock, which
+//                                             the editor's exchange holds on the message thread;
+//   closed_slow_pct, open_slow_pct:           blocks over four times the closed median;
+//   *_others_ms_per_s:                        CPU of the remaining threads (the analysers and
+//                                             any the editor starts) per second of the phase;
+//   open_main_ms_per_s:                       the main thread's CPU per second while it ticks;
+//   open_during_tick_us, open_between_ticks_us, open_during_tick_pct:
+//                                             open-phase blocks that overlapped a tick and those
+//                                             that did not (busy_*_work_us: the same for busy);
+//   open_answering_pct:                       blocks in which the audio thread computed answers
+//                                             to the editor's requests (the poll found the
+//                                             callback lock busy and handed them over);
+//   open_tick_ms:                             mean tick wall time while the audio runs;
+//   busy_cpu_us, busy_med_us, busy_slow_pct:  a third phase, editor closed, in which the main
+//                                             thread walks 4 MB of its own for as long as a
+//                                             tick every 10 ms: the cost of any concurrent
+//                                             work, exchange left out;
+//   ratio_busy_cpu, ratio_open_to_busy_cpu:   busy against closed, open against busy;
+//   reader_*, ratio_reader_cpu,               a fourth phase, editor closed, in which the main
+//   ratio_open_to_reader_cpu:                 thread only reads the input spectrum every 10 ms
+//                                             under the callback lock: the analysis thread then
+//                                             computes frames, which it skips while nobody asks.
 
 #include "framework/core/GlobalSettingsStore.h"
 #include "product/editor/HvnZenthraAudioProcessorEditor.h"
@@ -120,10 +142,33 @@ void setAndDispatch (HvnZenthraAudioProcessor& p, int index, double value)
     p.dispatchParameterChanges();
 }
 
-// Processor at 48 kHz with the display load of the benchmarks.
-std::unique_ptr<HvnZenthraAudioProcessor> makeProcessor()
+// Counts the exchange answers that the audio thread computes (inside its blocks).
+class CountingProcessor : public HvnZenthraAudioProcessor
 {
-    auto processor = std::make_unique<HvnZenthraAudioProcessor>();
+public:
+    juce::var getValue (int32_t id) override
+    {
+        if (std::this_thread::get_id() == audioThread.load())
+            ++audioThreadAnswers;
+        return HvnZenthraAudioProcessor::getValue (id);
+    }
+
+    void parameterChanged (int32_t index) override
+    {
+        if (std::this_thread::get_id() == audioThread.load())
+            ++audioThreadDispatches;
+        HvnZenthraAudioProcessor::parameterChanged (index);
+    }
+
+    std::atomic<std::thread::id> audioThread {};
+    std::atomic<std::int64_t> audioThreadAnswers { 0 };
+    std::atomic<std::int64_t> audioThreadDispatches { 0 };
+};
+
+// Processor at 48 kHz with the display load of the benchmarks.
+std::unique_ptr<CountingProcessor> makeProcessor()
+{
+    auto processor = std::make_unique<CountingProcessor>();
     auto& p = *processor;
     p.prepareToPlay (benchRate, benchBlock);
     for (int n = 0; n < 4; ++n)
@@ -267,19 +312,26 @@ struct PhaseTimes
     {
         cpu.reserve (capacity);
         wall.reserve (capacity);
+        wait.reserve (capacity);
+        cpuDuringTick.reserve (capacity);
+        cpuBetweenTicks.reserve (capacity);
     }
 
-    void add (double c, double w)
+    void add (double c, double w, double lockWait, bool duringTick)
     {
         if (cpu.size() < capacity)
         {
             cpu.push_back (c);
             wall.push_back (w);
+            wait.push_back (lockWait);
+            (duringTick ? cpuDuringTick : cpuBetweenTicks).push_back (c);
         }
     }
 
     static constexpr size_t capacity = 1 << 14;
-    std::vector<double> cpu, wall;
+    std::vector<double> cpu, wall, wait;
+    std::vector<double> cpuDuringTick, cpuBetweenTicks; // blocks that overlapped the main thread's work or not
+    std::int64_t answeringBlocks = 0; // blocks that computed an editor's answer
 };
 
 double mean (const std::vector<double>& v)
@@ -303,7 +355,9 @@ enum Phase
 {
     transition = 0,
     closed = 1,
-    open = 2
+    open = 2,
+    busy = 3,
+    reader = 4
 };
 
 void BM_AudioBlockEditorClosedVsOpen (benchmark::State& state)
@@ -322,10 +376,12 @@ void BM_AudioBlockEditorClosedVsOpen (benchmark::State& state)
     {
         std::atomic<int> phase { transition };
         std::atomic<bool> running { true };
-        PhaseTimes times[3];
+        std::atomic<bool> mainBusy { false };
+        PhaseTimes times[5];
 
         std::thread audio ([&]
         {
+            p.audioThread = std::this_thread::get_id();
             BlockSource source (p);
             auto deadline = Clock::now();
             while (running.load())
@@ -336,9 +392,15 @@ void BM_AudioBlockEditorClosedVsOpen (benchmark::State& state)
                 const int current = phase.load();
 
                 const auto w0 = Clock::now();
+                Clock::time_point locked;
                 double c0 = 0.0, c1 = 0.0;
+                std::int64_t answersBefore = 0;
+                bool busyAtStart = false;
                 {
                     const juce::ScopedLock sl (p.getCallbackLock());
+                    locked = Clock::now();
+                    busyAtStart = mainBusy.load();
+                    answersBefore = p.audioThreadAnswers.load();
                     c0 = threadCpu();
                     p.processBlock (block, source.midi);
                     c1 = threadCpu();
@@ -347,18 +409,87 @@ void BM_AudioBlockEditorClosedVsOpen (benchmark::State& state)
 
                 // A block that straddles a phase change counts nowhere.
                 if (phase.load() == current)
-                    times[current].add (c1 - c0, seconds (w1 - w0));
+                {
+                    times[current].add (c1 - c0, seconds (w1 - w0), seconds (locked - w0), busyAtStart || mainBusy.load());
+                    if (p.audioThreadAnswers.load() != answersBefore)
+                        ++times[current].answeringBlocks;
+                }
             }
         });
 
         double tickWall = 0.0;
         std::int64_t ticks = 0;
 
+        // Process and main-thread CPU per phase, for the other threads' share.
+        struct PhaseCpu
+        {
+            double process = 0.0, main = 0.0, wall = 0.0;
+        } phaseCpu[5];
+        double enteredProcess = 0.0, enteredMain = 0.0;
+        Clock::time_point enteredAt;
+        auto enter = [&] (Phase next)
+        {
+            enteredProcess = processCpu();
+            enteredMain = threadCpu();
+            enteredAt = Clock::now();
+            phase = next;
+        };
+        auto leave = [&]
+        {
+            auto& pc = phaseCpu[phase.load()];
+            phase = transition;
+            pc.process += processCpu() - enteredProcess;
+            pc.main += threadCpu() - enteredMain;
+            pc.wall += seconds (Clock::now() - enteredAt);
+        };
+
         auto runClosed = [&]
         {
-            phase = closed;
+            enter (closed);
             std::this_thread::sleep_for (phaseLength);
-            phase = transition;
+            leave();
+        };
+        // The editor closed, but the main thread as busy as a tick, on memory of its own: what
+        // any concurrent work costs the audio thread, without the exchange.
+        std::vector<double> scratch ((size_t) 1 << 19, 1.0);
+        double sink = 0.0;
+        auto runBusy = [&]
+        {
+            const auto work = std::chrono::duration_cast<Clock::duration> (
+                std::chrono::duration<double> (ticks > 0 ? tickWall / (double) ticks : 0.0005));
+            enter (busy);
+            auto deadline = Clock::now();
+            const auto end = deadline + phaseLength;
+            size_t at = 0;
+            while (Clock::now() < end)
+            {
+                deadline += tickPeriod;
+                std::this_thread::sleep_until (deadline);
+                const auto stop = Clock::now() + work;
+                mainBusy = true;
+                while (Clock::now() < stop)
+                    for (int i = 0; i < 4096; ++i, at = (at + 8) % scratch.size())
+                        sink += scratch[at]++;
+                mainBusy = false;
+            }
+            leave();
+        };
+        // The editor closed, but the input spectrum read every 10 ms under the callback lock, as
+        // the exchange's poll does: the analysis runs (it computes frames only when asked).
+        auto runReader = [&]
+        {
+            enter (reader);
+            auto deadline = Clock::now();
+            const auto end = deadline + phaseLength;
+            while (Clock::now() < end)
+            {
+                deadline += tickPeriod;
+                std::this_thread::sleep_until (deadline);
+                const juce::ScopedLock sl (p.getCallbackLock());
+                const auto frame = p.getValue (HvnZenthraAudioProcessor::idInputSpectrum);
+                sink += frame.isVoid() ? 0.0 : 1.0;
+            }
+            leave();
         };
         auto runOpen = [&]
         {
@@ -370,18 +501,20 @@ void BM_AudioBlockEditorClosedVsOpen (benchmark::State& state)
                 std::this_thread::sleep_until (deadline);
                 editor->frameTick();
             }
-            phase = open;
+            enter (open);
             const auto end = Clock::now() + phaseLength;
             while (Clock::now() < end)
             {
                 deadline += tickPeriod;
                 std::this_thread::sleep_until (deadline);
                 const auto t0 = Clock::now();
+                mainBusy = true;
                 editor->frameTick();
+                mainBusy = false;
                 tickWall += seconds (Clock::now() - t0);
                 ++ticks;
             }
-            phase = transition;
+            leave();
         };
 
         // Alternating order, so a drift of the machine's load favours neither side.
@@ -390,21 +523,29 @@ void BM_AudioBlockEditorClosedVsOpen (benchmark::State& state)
             if (r % 2 == 0)
             {
                 runClosed();
+                runReader();
                 runOpen();
+                runBusy();
             }
             else
             {
+                runBusy();
                 runOpen();
+                runReader();
                 runClosed();
             }
         }
 
         running = false;
         audio.join();
+        state.counters["audio_dispatches"] = (double) p.audioThreadDispatches.load();
 
         const auto& c = times[closed];
         const auto& o = times[open];
-        if (c.cpu.empty() || o.cpu.empty())
+        const auto& b = times[busy];
+        const auto& rd = times[reader];
+        benchmark::DoNotOptimize (sink);
+        if (c.cpu.empty() || o.cpu.empty() || b.cpu.empty() || rd.cpu.empty())
         {
             state.SkipWithError ("a phase got no blocks");
             break;
@@ -425,6 +566,49 @@ void BM_AudioBlockEditorClosedVsOpen (benchmark::State& state)
         state.counters["closed_wall_us"] = 1e6 * closedWall;
         state.counters["open_wall_us"] = 1e6 * openWall;
         state.counters["ratio_wall"] = openWall / closedWall;
+        state.counters["closed_lock_wait_us"] = 1e6 * mean (c.wait);
+        state.counters["open_lock_wait_us"] = 1e6 * mean (o.wait);
+        state.counters["open_lock_wait_max_us"] = 1e6 * *std::max_element (o.wait.begin(), o.wait.end());
+        // Blocks far above the closed median: the ones that answered an editor's request.
+        const double slow = 4.0 * closedMedian;
+        state.counters["open_slow_pct"] = 100.0 * (double) std::count_if (o.cpu.begin(), o.cpu.end(), [slow] (double x) { return x > slow; })
+                                          / (double) o.cpu.size();
+        state.counters["closed_slow_pct"] = 100.0 * (double) std::count_if (c.cpu.begin(), c.cpu.end(), [slow] (double x) { return x > slow; })
+                                            / (double) c.cpu.size();
+        const double busyCpu = mean (b.cpu), busyMedian = quantile (b.cpu, 0.5);
+        state.counters["busy_cpu_us"] = 1e6 * busyCpu;
+        state.counters["busy_med_us"] = 1e6 * busyMedian;
+        state.counters["busy_slow_pct"] = 100.0 * (double) std::count_if (b.cpu.begin(), b.cpu.end(), [slow] (double x) { return x > slow; })
+                                          / (double) b.cpu.size();
+        state.counters["ratio_busy_cpu"] = busyCpu / closedCpu;
+        state.counters["ratio_open_to_busy_cpu"] = openCpu / busyCpu;
+        const double readerCpu = mean (rd.cpu);
+        state.counters["reader_cpu_us"] = 1e6 * readerCpu;
+        state.counters["reader_med_us"] = 1e6 * quantile (rd.cpu, 0.5);
+        state.counters["reader_slow_pct"] = 100.0 * (double) std::count_if (rd.cpu.begin(), rd.cpu.end(), [slow] (double x) { return x > slow; })
+                                            / (double) rd.cpu.size();
+        state.counters["ratio_reader_cpu"] = readerCpu / closedCpu;
+        state.counters["ratio_open_to_reader_cpu"] = openCpu / readerCpu;
+        // CPU of every thread but the audio and main threads, per second: the analysers and any
+        // thread the editor starts.
+        auto othersMsPerSecond = [&] (Phase ph)
+        {
+            const auto& pc = phaseCpu[ph];
+            double audioCpu = 0.0;
+            for (double x : times[ph].cpu)
+                audioCpu += x;
+            return pc.wall > 0.0 ? 1000.0 * (pc.process - pc.main - audioCpu) / pc.wall : 0.0;
+        };
+        state.counters["closed_others_ms_per_s"] = othersMsPerSecond (closed);
+        state.counters["open_others_ms_per_s"] = othersMsPerSecond (open);
+        state.counters["reader_others_ms_per_s"] = othersMsPerSecond (reader);
+        state.counters["open_main_ms_per_s"] = phaseCpu[open].wall > 0.0 ? 1000.0 * phaseCpu[open].main / phaseCpu[open].wall : 0.0;
+        state.counters["open_during_tick_us"] = 1e6 * mean (o.cpuDuringTick);
+        state.counters["open_between_ticks_us"] = 1e6 * mean (o.cpuBetweenTicks);
+        state.counters["open_during_tick_pct"] = 100.0 * (double) o.cpuDuringTick.size() / (double) o.cpu.size();
+        state.counters["busy_during_work_us"] = 1e6 * mean (b.cpuDuringTick);
+        state.counters["busy_between_work_us"] = 1e6 * mean (b.cpuBetweenTicks);
+        state.counters["open_answering_pct"] = 100.0 * (double) o.answeringBlocks / (double) o.cpu.size();
         state.counters["blocks_closed"] = (double) c.cpu.size();
         state.counters["blocks_open"] = (double) o.cpu.size();
         if (ticks > 0)
