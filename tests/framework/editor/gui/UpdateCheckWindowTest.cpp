@@ -110,6 +110,24 @@ TEST_F (UpdateCheckWindowTest, CheckForUpdatesWithoutAHostEndsAsErrorZero)
     EXPECT_EQ (settings->updateStatusText.getText(), "Can't check update, http error status: 0\n");
 }
 
+TEST_F (UpdateCheckWindowTest, TheDailyCheckBoxSwitchesChecksAndNotificationsTogether)
+{
+    auto* settings = openUpdatesPage();
+    ASSERT_NE (settings, nullptr);
+    auto& globals = processor->globalParamList;
+    ASSERT_EQ (globals.getParameter (3).getIntValue(), 0);
+
+    for (const int expected : { 1, 0, 1 })
+    {
+        SCOPED_TRACE (expected);
+        mouse.click (settings->dailyCheckToggle);
+        hvntest::deliverPosted();
+        EXPECT_EQ (settings->dailyCheckToggle.getToggleState(), expected == 1);
+        EXPECT_EQ (globals.getParameter (3).getIntValue(), expected);
+        EXPECT_EQ (globals.getParameter (4).getIntValue(), expected);
+    }
+}
+
 TEST_F (UpdateCheckWindowTest, AReplyAfterTheDialogClosedRefreshesNothing)
 {
     juce::Component::SafePointer<SettingsOverlay> settings (openUpdatesPage());
