@@ -11,6 +11,8 @@
 //   tick_pct_of_10ms_tick:  the same against the 10 ms tick period;
 //   analysis_ms_per_frame:  CPU of the other threads (the analysers) per analyser frame, same run;
 //   tick_new_frame_ms:      mean tick that found a new analyser frame (feeds, masking);
+//   exchange_new_frame_ms:  of that, the exchange's answer (the frame read and turned into a
+//                           juce::var array of doubles);
 //   tick_no_frame_ms:       mean tick without one (controls, ballistics, layers only);
 //   frames_per_tick:        analyser frames per tick (High precision makes 20 frames a second).
 //
@@ -252,7 +254,8 @@ void BM_EditorDisplayTick (benchmark::State& state)
     const int firstFrame = analyzer.getFrameNumber();
     const double processStart = processCpu();
     const double threadStart = threadCpu();
-    double tickWall = 0.0, tickCpu = 0.0, tickMax = 0.0, newFrameWall = 0.0;
+    auto& exchange = static_cast<DataInterface&> (p);
+    double tickWall = 0.0, tickCpu = 0.0, tickMax = 0.0, newFrameWall = 0.0, newFramePoll = 0.0;
     std::int64_t ticks = 0, newFrameTicks = 0;
     int lastFrame = firstFrame;
 
@@ -262,8 +265,13 @@ void BM_EditorDisplayTick (benchmark::State& state)
         waitUntilDrained (p.getInputAnalyzer());
         const int frame = analyzer.getFrameNumber();
 
+        // The tick's first exchange step, taken apart to show its share: the answers the last
+        // tick asked for (the frame converted into a juce::var array) are made here, and the
+        // tick's own poll then finds nothing left.
         const double c0 = threadCpu();
         const auto t0 = Clock::now();
+        exchange.pollReplies();
+        const auto tp = Clock::now();
         editor->frameTick();
         const auto t1 = Clock::now();
         const double c1 = threadCpu();
@@ -277,6 +285,7 @@ void BM_EditorDisplayTick (benchmark::State& state)
         if (frame != lastFrame)
         {
             newFrameWall += wall;
+            newFramePoll += seconds (tp - t0);
             ++newFrameTicks;
             lastFrame = frame;
         }
@@ -294,7 +303,10 @@ void BM_EditorDisplayTick (benchmark::State& state)
         state.counters["tick_pct_of_10ms_tick"] = 100.0 * meanMs / 10.0;
         state.counters["frames_per_tick"] = (double) frames / (double) ticks;
         if (newFrameTicks > 0)
+        {
             state.counters["tick_new_frame_ms"] = 1000.0 * newFrameWall / (double) newFrameTicks;
+            state.counters["exchange_new_frame_ms"] = 1000.0 * newFramePoll / (double) newFrameTicks;
+        }
         if (newFrameTicks < ticks)
             state.counters["tick_no_frame_ms"] = 1000.0 * (tickWall - newFrameWall) / (double) (ticks - newFrameTicks);
     }
