@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # standalone-editor.sh STANDALONE SCREEN_PEAK_PROGRAM PNG SCREEN_PNG
-# Starts the Standalone on the X display of the run with a fresh HOME, ALSA's null device as
-# its sound card (so its audio callback runs) and its input not muted, and checks that the
+# Starts the Standalone on the X display of the run with a fresh HOME and checks that the
 # analyser window opens at 680x539 at scale 1.0: its OpenGL plot is an X window of 680x510
-# below the 29-pixel toolbar. The Standalone's input is silence, so the curve is not checked.
+# below the 29-pixel toolbar. It runs without a sound card ("<< none >>"), so the curve is not
+# checked: ALSA can feed it a file only through its null device, which has no clock, and the
+# Standalone's audio thread then spins at full speed.
 set -euo pipefail
 
 standalone="$1" screen_peak="$2" png="$3" screen_png="$4"
@@ -24,17 +25,6 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
-
-printf 'pcm.!default { type null }\n' >"$HOME/.asoundrc"
-cat >"$HOME/.config/HVN Quillo.settings" <<'XML'
-<?xml version="1.0" encoding="UTF-8"?>
-<PROPERTIES>
-  <VALUE name="audioSetup">
-    <DEVICESETUP deviceType="ALSA" audioDeviceRate="48000.0" audioDeviceBufferSize="512"/>
-  </VALUE>
-  <VALUE name="shouldMuteInput" val="0"/>
-</PROPERTIES>
-XML
 
 "$standalone" >"$work/standalone.log" 2>&1 &
 app_pid=$!
