@@ -3,7 +3,8 @@
 // plot's curve shows its peak at the 1 kHz column (or, with --no-check, after a fixed time).
 //
 //   quillo_host_editor (--vst3 BUNDLE | --lv2 FOLDER URI) --png FILE [--signal sine|music]
-//                      [--seconds N] [--no-check]
+//                      [--seconds N] [--no-check] [--scale S]
+// --scale: the host's scale factor for the editor (as a host on a high-density screen sets it).
 #include "hosts/EditorHosting.h"
 #include "hosts/PluginLoading.h"
 
@@ -17,7 +18,7 @@ namespace
 int usage (const char* program)
 {
     std::cerr << "usage: " << program << " (--vst3 BUNDLE | --lv2 FOLDER URI) --png FILE [--signal sine|music]"
-              << " [--seconds N] [--no-check]\n";
+              << " [--seconds N] [--no-check] [--scale S]\n";
     return 2;
 }
 
@@ -25,6 +26,7 @@ int run (int argc, char** argv)
 {
     juce::String format, bundle, uri, png, signalName = "sine";
     double seconds = 20.0;
+    float scale = 1.0f;
     bool check = true;
     for (int i = 1; i < argc; ++i)
     {
@@ -40,12 +42,15 @@ int run (int argc, char** argv)
             signalName = next();
         else if (arg == "--seconds")
             seconds = next().getDoubleValue();
+        else if (arg == "--scale")
+            scale = next().getFloatValue();
         else if (arg == "--no-check")
             check = false;
         else
             return usage (argv[0]);
     }
-    if (format.isEmpty() || bundle.isEmpty() || png.isEmpty() || (signalName != "sine" && signalName != "music"))
+    if (format.isEmpty() || bundle.isEmpty() || png.isEmpty() || (signalName != "sine" && signalName != "music")
+        || ! (scale >= 0.5f && scale <= 4.0f))
         return usage (argv[0]);
 
     const auto cwd = juce::File::getCurrentWorkingDirectory();
@@ -70,6 +75,11 @@ int run (int argc, char** argv)
         return 1;
     }
     hvntest::pumpUntil ([] { return false; }, 300);
+    if (scale != 1.0f)
+    {
+        editor->setScaleFactor (scale);
+        hvntest::pumpUntil ([] { return false; }, 500);
+    }
     const auto bounds = editor->getScreenBounds();
     std::cout << format << " editor at " << bounds.toString() << "\n";
 
@@ -104,7 +114,7 @@ int run (int argc, char** argv)
               << "blocks played: " << blocks << ", with NaN or infinity: " << player.badBlocks() << "\n"
               << watch.describe() << "\n";
 
-    if (bounds.getWidth() != 680 || bounds.getHeight() != 539)
+    if (scale == 1.0f && (bounds.getWidth() != 680 || bounds.getHeight() != 539))
     {
         std::cerr << "FAIL: the editor opened at " << bounds.getWidth() << "x" << bounds.getHeight() << ", not 680x539\n";
         return 1;
