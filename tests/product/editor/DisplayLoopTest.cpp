@@ -111,6 +111,33 @@ TEST_F (ProductEditorTest, BandGridSizesForRatesAndBinWidths)
     }
 }
 
+// A precision change rebuilds the grids on the tick that first sees the new bin width.
+TEST_F (ProductEditorTest, APrecisionChangeRebuildsTheGridsOnItsFirstTick)
+{
+    zenthratest::Harness h;
+    h.prepare (48000.0, 512);
+    h.setParameter (paramFftPrecision, 1);
+    auto editor = makeEditor (*h);
+    editor->frameTick();
+    editor->frameTick();
+    ASSERT_DOUBLE_EQ (editor->binWidth, 5.0);
+    ASSERT_EQ (editor->postProcessors[0].numBands(), 571u);
+
+    h.setParameter (paramFftPrecision, 2);
+    int tick = 0;
+    for (; tick < 10 && editor->binWidth != 2.5; ++tick)
+    {
+        h.process (512, zenthratest::sine (1000.0));
+        zenthratest::Harness::drain (h->getInputAnalyzer());
+        editor->frameTick();
+    }
+    ASSERT_DOUBLE_EQ (editor->binWidth, 2.5);
+    for (const auto& post : editor->postProcessors)
+        EXPECT_EQ (post.numBands(), 649u);
+    EXPECT_EQ (editor->maskingKernels.kernels.size(), 649u);
+    EXPECT_EQ (editor->curves[0].size(), 649u);
+}
+
 //==============================================================================
 // Which plots add their band power into the masking sum: visible, not File, and no earlier
 // visible plot with the same source or the same decode. Plot n contributes 2^n.
@@ -373,6 +400,17 @@ TEST_F (ProductEditorTest, EveryFrameOfAnotherInstanceIsTakenOncePerPlot)
     EXPECT_EQ (editor->postProcessors[2].sumCount - before[1], (std::uint64_t) frames);
     EXPECT_EQ (editor->lastInstanceFrame[1], analyzer.getFrameNumber());
     EXPECT_EQ (editor->lastInstanceFrame[2], analyzer.getFrameNumber());
+
+    // B closes: the plots stop taking frames and keep what they had.
+    const auto fed = editor->postProcessors[1].sumCount;
+    const auto lastFrame = editor->lastInstanceFrame[1];
+    const auto curve = editor->curves[1];
+    other = zenthratest::Harness();
+    for (int tick = 0; tick < 3; ++tick)
+        editor->frameTick();
+    EXPECT_EQ (editor->postProcessors[1].sumCount, fed);
+    EXPECT_EQ (editor->lastInstanceFrame[1], lastFrame);
+    EXPECT_EQ (editor->curves[1], curve);
 }
 
 //==============================================================================
