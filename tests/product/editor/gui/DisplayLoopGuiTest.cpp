@@ -1,0 +1,149 @@
+#include "product/editor/EditorTestFixture.h"
+#include "product/processor/ProcessorHarness.h"
+#include "product/processor/ZenthraParameters.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+using namespace editortest21;
+using namespace hvn::zenthra;
+
+namespace
+{
+
+bool pumpUntil (const std::function<bool()>& condition, int maxMs = 20000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) maxMs;
+    while (! condition() && juce::Time::getMillisecondCounter() < end)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    return condition();
+}
+
+// The plot's frames read back on the render thread.
+struct FrameGrab
+{
+    juce::CriticalSection lock;
+    juce::Image image;
+    int frames = 0;
+
+    void attach (OpenGLPlot& plot)
+    {
+        plot.frameObserver = [this] (int width, int height)
+        {
+            using namespace juce::gl;
+            std::vector<juce::uint8> rgba ((size_t) (width * height * 4));
+            glPixelStorei (GL_PACK_ALIGNMENT, 1);
+            glReadPixels (0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+            juce::Image frame (juce::Image::RGB, width, height, false);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                {
+                    const auto* p = &rgba[(size_t) (((height - 1 - y) * width + x) * 4)];
+                    frame.setPixelAt (x, y, juce::Colour (p[0], p[1], p[2]));
+                }
+            const juce::ScopedLock sl (lock);
+            image = frame;
+            ++frames;
+        };
+    }
+
+    juce::Image latest()
+    {
+        const juce::ScopedLock sl (lock);
+        return image.createCopy();
+    }
+
+    int count()
+    {
+        const juce::ScopedLock sl (lock);
+        return frames;
+    }
+};
+
+} // namespace
+
+// A 1 kHz sine through processBlock, drawn by the editor's OpenGL plot on the desktop: the curve
+// rises highest at the 1 kHz column. The curve is told from the rest of the picture by a second
+// frame taken once the input has gone silent (the curve then lies at the bottom).
+TEST_F (ProductEditorTest, TheDrawnCurvePeaksAtTheSinesColumn)
+{
+    zenthratest::Harness h;
+    h.prepare (48000.0, 512);
+    for (int n = 0; n < 4; ++n)
+        h.setParameter (plotParamIndex (n, plotParamVisible), n == 0 ? 1 : 0);
+    h.setParameter (plotParamIndex (0, plotParamSource), sourceInput);
+    h.setParameter (paramFftMasking, 0);
+
+    auto editor = std::make_unique<HvnZenthraAudioProcessorEditor> (*h);
+    auto& plot = editor->display.plot;
+    FrameGrab grab;
+    grab.attach (plot);
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+
+    // Audio in real-time steps between the editor's own ticks.
+    auto play = [&] (const zenthratest::SampleFn& fn, int ms)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
+        while (juce::Time::getMillisecondCounter() < end)
+        {
+            h.process (512, fn);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        }
+    };
+
+    play (zenthratest::sine (1000.0), 2500);
+    const int seen = grab.count();
+    ASSERT_TRUE (pumpUntil ([&] { return grab.count() > seen + 2; }));
+    const auto loud = grab.latest();
+
+    play ([] (int, int) { return 0.0; }, 4000);
+    const int seenQuiet = grab.count();
+    ASSERT_TRUE (pumpUntil ([&] { return grab.count() > seenQuiet + 2; }));
+    const auto quiet = grab.latest();
+
+    plot.frameObserver = nullptr;
+    ASSERT_TRUE (loud.isValid());
+
+    // Kept beside the test program for review.
+    {
+        const auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                              .getSiblingFile ("display-loop-1kHz-sine.png");
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        if (out.openedOk())
+            juce::PNGImageFormat().writeImageToStream (loud, out);
+    }
+    ASSERT_EQ (loud.getBounds(), quiet.getBounds());
+
+    // Per column, the highest pixel that differs between the two frames.
+    const auto area = plot.layerBounds.getIntersection (loud.getBounds());
+    ASSERT_GT (area.getWidth(), 100);
+    int bestColumn = -1, bestY = area.getBottom();
+    for (int x = area.getX(); x < area.getRight(); ++x)
+        for (int y = area.getY(); y < bestY; ++y)
+        {
+            const auto a = loud.getPixelAt (x, y), b = quiet.getPixelAt (x, y);
+            const int d = std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen())
+                        + std::abs (a.getBlue() - b.getBlue());
+            if (d > 60)
+            {
+                bestY = y;
+                bestColumn = x;
+                break;
+            }
+        }
+
+    auto& layer = *editor->display.layers[0];
+    const double expected = area.getX()
+                          + (std::log (1000.0) - layer.logMinFrequency) * (double) area.getWidth()
+                                / (layer.logMaxFrequency - layer.logMinFrequency);
+    EXPECT_NEAR ((double) bestColumn, expected, 3.0);
+    EXPECT_LT (bestY, area.getCentreY());
+
+    editor->removeFromDesktop();
+    editor.reset();
+}
