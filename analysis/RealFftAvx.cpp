@@ -81,6 +81,26 @@ struct PairPolicy
 {
     using V = Pair;
     static constexpr int kStep = 2;
+
+    // Term (re, im) of groups k and k + 1, stride apart.
+    static constexpr bool groupedTerms = true;
+    static void loadTerms (const S_Sample* p, int stride, V& re, V& im) noexcept
+    {
+        const __m256d a = _mm256_loadu_pd (&p[0].left);
+        const __m256d b = _mm256_loadu_pd (&p[stride].left);
+        re = { _mm256_permute2f128_pd (a, b, 0x20) };
+        im = { _mm256_permute2f128_pd (a, b, 0x31) };
+    }
+    static void storeTerms (S_Sample* p, int stride, V re, V im) noexcept
+    {
+        _mm256_storeu_pd (&p[0].left, _mm256_permute2f128_pd (re.v, im.v, 0x20));
+        _mm256_storeu_pd (&p[stride].left, _mm256_permute2f128_pd (re.v, im.v, 0x31));
+    }
+    static void loadTwiddle (const S_Sample* p, V& re, V& im) noexcept
+    {
+        re = { _mm256_broadcast_pd (reinterpret_cast<const __m128d*> (&p[0].left)) };
+        im = { _mm256_broadcast_pd (reinterpret_cast<const __m128d*> (&p[1].left)) };
+    }
     static PairIn in (const S_Sample* p, int stride) noexcept { return { p, stride }; }
     static PairOut out (S_Sample* p, int stride) noexcept { return { p, stride }; }
     static PairTwiddles twiddles (const S_Sample* p) noexcept { return { p }; }
@@ -138,6 +158,30 @@ struct MonoGroupsPolicy
 {
     using V = Pair;
     static constexpr int kStep = 4;
+
+    // Term (re, im) of groups k .. k+3, stride apart.
+    static constexpr bool groupedTerms = true;
+    static void loadTerms (const double* p, int stride, V& re, V& im) noexcept
+    {
+        const __m256d a = _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_loadu_pd (p)), _mm_loadu_pd (p + 2 * stride), 1);
+        const __m256d b = _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_loadu_pd (p + stride)), _mm_loadu_pd (p + 3 * stride), 1);
+        re = { _mm256_unpacklo_pd (a, b) };
+        im = { _mm256_unpackhi_pd (a, b) };
+    }
+    static void storeTerms (double* p, int stride, V re, V im) noexcept
+    {
+        const __m256d a = _mm256_unpacklo_pd (re.v, im.v); // groups 0 and 2
+        const __m256d b = _mm256_unpackhi_pd (re.v, im.v); // groups 1 and 3
+        _mm_storeu_pd (p, _mm256_castpd256_pd128 (a));
+        _mm_storeu_pd (p + stride, _mm256_castpd256_pd128 (b));
+        _mm_storeu_pd (p + 2 * stride, _mm256_extractf128_pd (a, 1));
+        _mm_storeu_pd (p + 3 * stride, _mm256_extractf128_pd (b, 1));
+    }
+    static void loadTwiddle (const double* p, V& re, V& im) noexcept
+    {
+        re = { _mm256_broadcast_sd (p) };
+        im = { _mm256_broadcast_sd (p + 1) };
+    }
     static QuadIn in (const double* p, int stride) noexcept { return { p, stride }; }
     static QuadOut out (double* p, int stride) noexcept { return { p, stride }; }
     static QuadTwiddles twiddles (const double* p) noexcept { return { p }; }

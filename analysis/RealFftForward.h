@@ -105,6 +105,33 @@ struct VecIo
     HVN_FFT_INLINE void stRev (int j, V re, V im) const noexcept { C::storeReversed (&FCH (ido - i - 1 - 2 * (C::W - 1), j, k), re, im); }
 };
 
+// The access of a policy that carries several groups per register and moves each complex term
+// (re, im) of a group as one piece, regrouping in registers (Pol::loadTerms and storeTerms).
+template <typename Pol, typename T, int P>
+struct GroupedIo
+{
+    using V = typename Pol::V;
+    const T* cc;
+    T* ch;
+    const T* const* wa;
+    int ido, l1, k, i;
+
+    HVN_FFT_INLINE void ld (int j, V& re, V& im) const noexcept { Pol::loadTerms (&FCC (i - 1, k, j), ido, re, im); }
+    HVN_FFT_INLINE void tw (int n, V& re, V& im) const noexcept { Pol::loadTwiddle (wa[n] + (i - 2), re, im); }
+    HVN_FFT_INLINE void st (int j, V re, V im) const noexcept { Pol::storeTerms (&FCH (i - 1, j, k), P * ido, re, im); }
+    HVN_FFT_INLINE void stRev (int j, V re, V im) const noexcept { Pol::storeTerms (&FCH (ido - i - 1, j, k), P * ido, re, im); }
+};
+
+template <typename Pol, typename = void>
+struct HasGroupedTerms : std::false_type
+{
+};
+
+template <typename Pol>
+struct HasGroupedTerms<Pol, std::void_t<decltype (Pol::groupedTerms)>> : std::bool_constant<Pol::groupedTerms>
+{
+};
+
 // Butterfly bodies of the inner loops; every value is computed by the same expression whatever the
 // access, so all forms give the same bits.
 struct Radf2Body
@@ -265,7 +292,12 @@ HVN_FFT_INLINE void innerLoops (int ido, int l1, const T* ccp, T* chp, const T* 
                 Body::template run<typename C::V> (VecIo<C, T, P> { ccp, chp, wa, ido, l1, k, i });
         }
         for (; i < ido; i += 2)
-            Body::template run<typename Pol::V> (Io { cc, ch, tw, ido, l1, k, i });
+        {
+            if constexpr (HasGroupedTerms<Pol>::value)
+                Body::template run<typename Pol::V> (GroupedIo<Pol, T, P> { ccp, chp, wa, ido, l1, k, i });
+            else
+                Body::template run<typename Pol::V> (Io { cc, ch, tw, ido, l1, k, i });
+        }
     }
 }
 
