@@ -159,6 +159,9 @@ struct MonoGroupsPolicy
     using V = Pair;
     static constexpr int kStep = 4;
 
+    // Measured: faster with the terms of short groups outermost (not so for two lanes).
+    static constexpr bool termMajor = true;
+
     // Term (re, im) of groups k .. k+3, stride apart.
     static constexpr bool groupedTerms = true;
     static void loadTerms (const double* p, int stride, V& re, V& im) noexcept

@@ -132,6 +132,17 @@ struct HasGroupedTerms<Pol, std::void_t<decltype (Pol::groupedTerms)>> : std::bo
 {
 };
 
+// Policies that run the short groups' terms one at a time over all groups (Pol::termMajor).
+template <typename Pol, typename = void>
+struct TermMajor : std::false_type
+{
+};
+
+template <typename Pol>
+struct TermMajor<Pol, std::void_t<decltype (Pol::termMajor)>> : std::bool_constant<Pol::termMajor>
+{
+};
+
 // Butterfly bodies of the inner loops; every value is computed by the same expression whatever the
 // access, so all forms give the same bits.
 struct Radf2Body
@@ -283,6 +294,24 @@ HVN_FFT_INLINE void innerLoops (int ido, int l1, const T* ccp, T* chp, const T* 
     const TW tw[4] = { Pol::twiddles (wa[0]), Pol::twiddles (wa[P > 2 ? 1 : 0]), Pol::twiddles (wa[P > 3 ? 2 : 0]),
                        Pol::twiddles (wa[P > 4 ? 3 : 0]) };
     using Io = PolIo<Pol, CC, CH, TW, P>;
+    if constexpr (C::W == 1 && TermMajor<Pol>::value)
+    {
+        // Short groups: one term of all groups at a time, so its twiddles stay at hand.
+        if (ido <= 11)
+        {
+            for (int i = 2; i < ido; i += 2)
+            {
+                for (int k = 0; k < l1; k += Pol::kStep)
+                {
+                    if constexpr (HasGroupedTerms<Pol>::value)
+                        Body::template run<typename Pol::V> (GroupedIo<Pol, T, P> { ccp, chp, wa, ido, l1, k, i });
+                    else
+                        Body::template run<typename Pol::V> (Io { cc, ch, tw, ido, l1, k, i });
+                }
+            }
+            return;
+        }
+    }
     for (int k = 0; k < l1; k += Pol::kStep)
     {
         int i = 2;
