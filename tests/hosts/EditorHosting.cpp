@@ -159,6 +159,12 @@ void nudgeEmbeddedViews (juce::Component& hostEditor)
             nudgeTree (*c);
 }
 
+void closeEditor (std::unique_ptr<juce::AudioProcessorEditor>& editor)
+{
+    pumpUntil ([] { return false; }, 100);
+    editor.reset();
+}
+
 //==============================================================================
 juce::Image grabScreen (juce::Rectangle<int> area)
 {

@@ -65,6 +65,12 @@ std::unique_ptr<juce::AudioProcessorEditor> openEditorOnDesktop (juce::AudioProc
 // X windows again; the plug-in's own window keeps its size and sees nothing of it.
 void nudgeEmbeddedViews (juce::Component& hostEditor);
 
+// Closes a host-side editor the way it is safe in JUCE 7.0.5: its XEmbedComponent (which both
+// its VST3 and its LV2 host embed the plug-in's window with) answers a configure event of the
+// embedded window with a MessageManager::callAsync holding a raw pointer to itself, so an editor
+// deleted before that message runs takes the host down. The message loop runs a moment first.
+void closeEditor (std::unique_ptr<juce::AudioProcessorEditor>& editor);
+
 // Reads a part of the X screen (the OpenGL content included, which a component snapshot lacks).
 // An invalid image when there is no display.
 juce::Image grabScreen (juce::Rectangle<int> area);

@@ -3,8 +3,10 @@
 // plot's curve shows its peak at the 1 kHz column (or, with --no-check, after a fixed time).
 //
 //   quillo_host_editor (--vst3 BUNDLE | --lv2 FOLDER URI) --png FILE [--signal sine|music]
-//                      [--seconds N] [--no-check] [--scale S]
+//                      [--seconds N] [--no-check] [--scale S] [--ui-scale S]
 // --scale: the host's scale factor for the editor (as a host on a high-density screen sets it).
+// --ui-scale: the plug-in's own UI scale (1.0, 1.25, 1.5), written into its settings file in the
+// temporary HOME before the plug-in is loaded, as a user's choice from an earlier session.
 #include "hosts/EditorHosting.h"
 #include "hosts/PluginLoading.h"
 
@@ -18,7 +20,7 @@ namespace
 int usage (const char* program)
 {
     std::cerr << "usage: " << program << " (--vst3 BUNDLE | --lv2 FOLDER URI) --png FILE [--signal sine|music]"
-              << " [--seconds N] [--no-check] [--scale S]\n";
+              << " [--seconds N] [--no-check] [--scale S] [--ui-scale S]\n";
     return 2;
 }
 
@@ -27,6 +29,7 @@ int run (int argc, char** argv)
     juce::String format, bundle, uri, png, signalName = "sine";
     double seconds = 20.0;
     float scale = 1.0f;
+    juce::String uiScale;
     bool check = true;
     for (int i = 1; i < argc; ++i)
     {
@@ -44,6 +47,8 @@ int run (int argc, char** argv)
             seconds = next().getDoubleValue();
         else if (arg == "--scale")
             scale = next().getFloatValue();
+        else if (arg == "--ui-scale")
+            uiScale = next();
         else if (arg == "--no-check")
             check = false;
         else
@@ -52,6 +57,20 @@ int run (int argc, char** argv)
     if (format.isEmpty() || bundle.isEmpty() || png.isEmpty() || (signalName != "sine" && signalName != "music")
         || ! (scale >= 0.5f && scale <= 4.0f))
         return usage (argv[0]);
+
+    if (uiScale.isNotEmpty())
+    {
+        // The plug-in keeps its UI scale in its own file in the maker folder under HOME.
+        const auto settings = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+                                  .getChildFile ("Halvorn/HVN Quillo.conf");
+        juce::XmlElement root ("Halvorn");
+        root.createNewChildElement ("ui_scale")->setAttribute ("scale", uiScale);
+        if (! settings.getParentDirectory().createDirectory() || ! root.writeTo (settings))
+        {
+            std::cerr << "cannot write " << settings.getFullPathName() << "\n";
+            return 1;
+        }
+    }
 
     const auto cwd = juce::File::getCurrentWorkingDirectory();
     auto loaded = format == "VST3" ? hvntest::loadVst3 (cwd.getChildFile (bundle))
@@ -96,7 +115,7 @@ int run (int argc, char** argv)
 
     const auto blocks = player.blocksPlayed();
     player.stop();
-    editor.reset();
+    hvntest::closeEditor (editor);
     plugin.releaseResources();
 
     if (! picture.isValid())
@@ -114,9 +133,13 @@ int run (int argc, char** argv)
               << "blocks played: " << blocks << ", with NaN or infinity: " << player.badBlocks() << "\n"
               << watch.describe() << "\n";
 
-    if (scale == 1.0f && (bounds.getWidth() != 680 || bounds.getHeight() != 539))
+    // The editor's default size at its own scales; a host's scale factor comes on top.
+    const auto ui = uiScale.isEmpty() ? 1.0f : uiScale.getFloatValue();
+    const auto expectedSize = ui == 1.5f ? juce::String ("1020x808") : ui == 1.25f ? juce::String ("850x674") : juce::String ("680x539");
+    const auto openedSize = juce::String (bounds.getWidth()) + "x" + juce::String (bounds.getHeight());
+    if (scale == 1.0f && openedSize != expectedSize)
     {
-        std::cerr << "FAIL: the editor opened at " << bounds.getWidth() << "x" << bounds.getHeight() << ", not 680x539\n";
+        std::cerr << "FAIL: the editor opened at " << openedSize << ", not " << expectedSize << "\n";
         return 1;
     }
     if (player.badBlocks() != 0)

@@ -147,7 +147,7 @@ void openCloseWhileAudioRuns (const Format& format)
         EXPECT_EQ (plugin.getActiveEditor(), editor.get());
         // Short and longer lives: a close in the middle of the editor's first ticks, too.
         pump (round % 5 == 0 ? 150 : 10 + round % 3 * 20);
-        editor.reset();
+        hvntest::closeEditor (editor);
         EXPECT_EQ (plugin.getActiveEditor(), nullptr);
     }
 
@@ -163,6 +163,7 @@ void openCloseWhileAudioRuns (const Format& format)
     ASSERT_NE (editor, nullptr);
     const auto watch = watchPeak (*editor);
     EXPECT_TRUE (watch.passed) << watch.describe();
+    hvntest::closeEditor (editor);
     player.stop();
 }
 
@@ -189,9 +190,10 @@ void twoInstancesWithEditorsOpen (const Format& format)
     }
 
     // Closing one leaves the other running.
-    editorA.reset();
+    hvntest::closeEditor (editorA);
     const auto watch = watchPeak (*editorB);
     EXPECT_TRUE (watch.passed) << watch.describe();
+    hvntest::closeEditor (editorB);
     playerA.stop();
     playerB.stop();
     EXPECT_EQ (playerA.badBlocks() + playerB.badBlocks(), 0);
@@ -235,6 +237,7 @@ void scaleRoundTrip (const Format& format)
         }
     const auto watch = watchPeak (*editor);
     EXPECT_TRUE (watch.passed) << "after the scale's round trip: " << watch.describe();
+    hvntest::closeEditor (editor);
     player.stop();
 }
 
@@ -270,6 +273,7 @@ void windowStateSavedWithEditorOpen (const Format& format)
         saved = windowState (state);
         EXPECT_EQ (saved.width + "x" + saved.height, resized);
         EXPECT_EQ (saved.legendLeft, "150.0");
+        hvntest::closeEditor (editor);
     }
 
     auto fresh = load (format);
@@ -287,11 +291,13 @@ void windowStateSavedWithEditorOpen (const Format& format)
     hvntest::pumpUntil ([&] { return sizeOf (*editor) == resized; }, 3000);
     EXPECT_EQ (sizeOf (*editor), resized);
     EXPECT_EQ (windowState (savedState (*fresh.instance)).legendLeft, saved.legendLeft);
+    hvntest::closeEditor (editor);
 }
 
 // A host closing the plug-in while its editor is open: the editor goes, then the instance,
 // with audio stopped just before and no message loop in between, so that nothing of the editor
-// (its tick thread, pending callbacks, the OpenGL context) may outlive it.
+// (its tick thread, pending callbacks, the OpenGL context) may outlive it. (Not closeEditor:
+// the close comes right after the editor's first moments, as a host's may.)
 void closeWithEditorOpen (const Format& format)
 {
     for (const int openMs : { 0, 5, 40, 300 })
