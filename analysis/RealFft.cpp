@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 // Every pass is a template over the sample type, so the two-lane form runs the very same arithmetic
 // on S_Sample (one SSE2 vector per value) that the one-lane form runs on double.
@@ -245,11 +246,51 @@ void runBackwardPass (int p, int ido, int l1, const T* in, T* out, const T* wa)
     }
 }
 
+#if HVN_STEREO_SSE2
+// Two neighbouring complex terms of one lane per SSE2 register: real parts in one, imaginary
+// parts in the other.
+struct MonoTwo
+{
+    static constexpr int W = 2;
+    using V = S_Sample;
+
+    static void load (const double* p, V& re, V& im) noexcept
+    {
+        const __m128d a = _mm_loadu_pd (p);
+        const __m128d b = _mm_loadu_pd (p + 2);
+        re = V (_mm_unpacklo_pd (a, b));
+        im = V (_mm_unpackhi_pd (a, b));
+    }
+    static void store (double* p, V re, V im) noexcept
+    {
+        _mm_storeu_pd (p, _mm_unpacklo_pd (re.vec(), im.vec()));
+        _mm_storeu_pd (p + 2, _mm_unpackhi_pd (re.vec(), im.vec()));
+    }
+    static void storeReversed (double* p, V re, V im) noexcept
+    {
+        _mm_storeu_pd (p, _mm_unpackhi_pd (re.vec(), im.vec()));
+        _mm_storeu_pd (p + 2, _mm_unpacklo_pd (re.vec(), im.vec()));
+    }
+};
+#endif
+
 template <typename T>
 void forward (const FftSetup& s, const T* input, T* output, T* scratch)
 {
     forwardWith (s, input, output, scratch, [] (int p, int ido, int l1, const T* in, T* out, const T* wa)
-                 { runForwardPass<ScalarPolicy<T>> (p, ido, l1, in, out, wa); });
+                 {
+#if HVN_STEREO_SSE2
+                     if constexpr (std::is_same_v<T, double>)
+                     {
+                         if ((ido - 1) / 2 >= MonoTwo::W)
+                         {
+                             runForwardPass<ScalarPolicy<T>, MonoTwo> (p, ido, l1, in, out, wa);
+                             return;
+                         }
+                     }
+#endif
+                     runForwardPass<ScalarPolicy<T>> (p, ido, l1, in, out, wa);
+                 });
 }
 
 template <typename T>

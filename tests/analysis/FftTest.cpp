@@ -389,8 +389,8 @@ TEST (RealFft, StereoEqualsTwoMonoRunsForEveryPlanShape)
     }
 }
 
-// The vector builds reorder the work (several terms or groups per register) but must give the
-// bits of the portable build, for both forms and every plan shape.
+// The builds reorder the work (several terms or groups per register) but must give the bits of the
+// portable build, for both forms and every plan shape.
 TEST (RealFft, VectorBuildsEqualPortableBuild)
 {
     const int best = hvn::detail::realFftVectorLevel();
@@ -419,6 +419,12 @@ TEST (RealFft, VectorBuildsEqualPortableBuild)
 
         std::vector<std::vector<double>> monoOut;
         std::vector<std::vector<S_Sample>> stereoOut;
+        std::vector<double> left ((size_t) n), right ((size_t) n);
+        for (int i = 0; i < n; ++i)
+        {
+            left[(size_t) i] = lr[(size_t) i].left;
+            right[(size_t) i] = lr[(size_t) i].right;
+        }
         for (int level = 0; level <= best; ++level)
         {
             hvn::detail::setRealFftVectorLimit (level);
@@ -426,6 +432,15 @@ TEST (RealFft, VectorBuildsEqualPortableBuild)
             std::vector<S_Sample> out ((size_t) n);
             fftTransformStereo (stereo.get(), lr.data(), out.data(), nullptr);
             stereoOut.push_back (out);
+
+            // Within each build too, the lanes are the one-lane transforms.
+            const auto fl = forwardOf (*mono, left);
+            const auto fr = forwardOf (*mono, right);
+            for (int i = 0; i < n; ++i)
+            {
+                ASSERT_EQ (out[(size_t) i].left, fl[(size_t) i]) << "N=" << n << " level " << level << " i=" << i;
+                ASSERT_EQ (out[(size_t) i].right, fr[(size_t) i]) << "N=" << n << " level " << level << " i=" << i;
+            }
         }
         for (int level = 1; level <= best; ++level)
         {
