@@ -77,9 +77,10 @@ TEST_F (ProductEditorTest, TheDrawnCurvePeaksAtTheSinesColumn)
     h.setParameter (plotParamIndex (0, plotParamSource), sourceInput);
     h.setParameter (paramFftMasking, 0);
 
+    // Declared first: the render thread may call into it until the editor is gone.
+    FrameGrab grab;
     auto editor = std::make_unique<HvnZenthraAudioProcessorEditor> (*h);
     auto& plot = editor->display.plot;
-    FrameGrab grab;
     grab.attach (plot);
     editor->addToDesktop (0);
     editor->setVisible (true);
@@ -105,7 +106,10 @@ TEST_F (ProductEditorTest, TheDrawnCurvePeaksAtTheSinesColumn)
     ASSERT_TRUE (pumpUntil ([&] { return grab.count() > seenQuiet + 2; }));
     const auto quiet = grab.latest();
 
-    plot.frameObserver = nullptr;
+    {
+        const juce::ScopedLock sl (plot.lock);
+        plot.frameObserver = nullptr;
+    }
     ASSERT_TRUE (loud.isValid());
 
     // Kept beside the test program for review.
