@@ -277,19 +277,19 @@ struct MonoTwo
 template <typename T>
 void forward (const FftSetup& s, const T* input, T* output, T* scratch)
 {
-    forwardWith (s, input, output, scratch, [] (int p, int ido, int l1, const T* in, T* out, const T* wa)
+    forwardWith (s, input, output, scratch, [] (int p, int ido, int l1, const T* in, T* out, const T* wa, bool ordered)
                  {
 #if HVN_STEREO_SSE2
                      if constexpr (std::is_same_v<T, double>)
                      {
                          if ((ido - 1) / 2 >= MonoTwo::W)
                          {
-                             runForwardPass<ScalarPolicy<T>, MonoTwo> (p, ido, l1, in, out, wa);
+                             runForwardPass<ScalarPolicy<T>, MonoTwo> (p, ido, l1, in, out, wa, ordered);
                              return;
                          }
                      }
 #endif
-                     runForwardPass<ScalarPolicy<T>> (p, ido, l1, in, out, wa);
+                     runForwardPass<ScalarPolicy<T>> (p, ido, l1, in, out, wa, ordered);
                  });
 }
 

@@ -253,29 +253,29 @@ namespace hvn::detail
 
 void realFftForwardStereoAvx (const FftSetup& s, const S_Sample* input, S_Sample* output, S_Sample* scratch)
 {
-    forwardWith (s, input, output, scratch, [] (int p, int ido, int l1, const S_Sample* in, S_Sample* out, const S_Sample* wa)
+    forwardWith (s, input, output, scratch, [] (int p, int ido, int l1, const S_Sample* in, S_Sample* out, const S_Sample* wa, bool ordered)
                  {
                      // Long groups run two terms of one group per register, short ones pairs of
                      // groups; a pass with an odd group count (only l1 = 1) runs one at a time.
                      if ((ido - 1) / 2 >= 2 * StereoDuo::W)
-                         runForwardPass<ScalarPolicy<S_Sample>, StereoDuo> (p, ido, l1, in, out, wa);
+                         runForwardPass<ScalarPolicy<S_Sample>, StereoDuo> (p, ido, l1, in, out, wa, ordered);
                      else if (l1 % 2 == 0)
-                         runForwardPass<PairPolicy> (p, ido, l1, in, out, wa);
+                         runForwardPass<PairPolicy> (p, ido, l1, in, out, wa, ordered);
                      else
-                         runForwardPass<ScalarPolicy<S_Sample>> (p, ido, l1, in, out, wa);
+                         runForwardPass<ScalarPolicy<S_Sample>> (p, ido, l1, in, out, wa, ordered);
                  });
 }
 
 void realFftForwardMonoAvx (const FftSetup& s, const double* input, double* output, double* scratch)
 {
-    forwardWith (s, input, output, scratch, [] (int p, int ido, int l1, const double* in, double* out, const double* wa)
+    forwardWith (s, input, output, scratch, [] (int p, int ido, int l1, const double* in, double* out, const double* wa, bool ordered)
                  {
                      if ((ido - 1) / 2 >= MonoQuad::W)
-                         runForwardPass<ScalarPolicy<double>, MonoQuad> (p, ido, l1, in, out, wa);
+                         runForwardPass<ScalarPolicy<double>, MonoQuad> (p, ido, l1, in, out, wa, ordered);
                      else if (l1 % 4 == 0)
-                         runForwardPass<MonoGroupsPolicy> (p, ido, l1, in, out, wa);
+                         runForwardPass<MonoGroupsPolicy> (p, ido, l1, in, out, wa, ordered);
                      else
-                         runForwardPass<ScalarPolicy<double>> (p, ido, l1, in, out, wa);
+                         runForwardPass<ScalarPolicy<double>> (p, ido, l1, in, out, wa, ordered);
                  });
 }
 

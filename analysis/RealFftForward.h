@@ -281,6 +281,27 @@ HVN_FFT_INLINE void Radf5Body::run (const Io& io)
     io.stRev (3, tr3 - tr4, ti4 - ti3);
 }
 
+// The last pass (one group) can write the ordered layout itself: with chp one past the start of
+// the output, term m lands at m + 1, except the DC term (0), which goes to the start, and the
+// Nyquist term (N - 1, written by the first part of radix 2 and 4), which goes to index 1.
+template <typename T>
+struct OrderedOut
+{
+    T* p;
+    int last;
+
+    T& operator[] (int i) const noexcept { return p[i == 0 ? -1 : (i == last ? 0 : i)]; }
+};
+
+template <typename Pol, bool Ordered, typename T>
+auto firstPartOut (T* chp, int stride) noexcept
+{
+    if constexpr (Ordered)
+        return OrderedOut<T> { chp, stride - 1 };
+    else
+        return Pol::out (chp, stride);
+}
+
 // The inner loops of one pass: for each group, the terms 2 .. ido-1 in pairs, first C::W at a time
 // (when C has a vector form, with Pol then one group at a time), the rest through Pol.
 template <typename Pol, typename C, int P, typename Body, typename T>
@@ -330,16 +351,19 @@ HVN_FFT_INLINE void innerLoops (int ido, int l1, const T* ccp, T* chp, const T* 
     }
 }
 
-template <typename Pol, typename C, typename T>
+template <typename Pol, typename C, bool Ordered = false, typename T>
 void radf2 (int ido, int l1, const T* ccp, T* chp, const T* wa1p)
 {
     constexpr int P = 2;
     const auto cc = Pol::in (ccp, ido);
     auto ch = Pol::out (chp, P * ido);
-    for (int k = 0; k < l1; k += Pol::kStep)
     {
-        FCH (0, 0, k) = FCC (0, k, 0) + FCC (0, k, 1);
-        FCH (ido - 1, 1, k) = FCC (0, k, 0) - FCC (0, k, 1);
+        const auto ch = firstPartOut<Pol, Ordered> (chp, P * ido);
+        for (int k = 0; k < l1; k += Pol::kStep)
+        {
+            FCH (0, 0, k) = FCC (0, k, 0) + FCC (0, k, 1);
+            FCH (ido - 1, 1, k) = FCC (0, k, 0) - FCC (0, k, 1);
+        }
     }
     if (ido < 2)
         return;
@@ -377,21 +401,24 @@ void radf3 (int ido, int l1, const T* ccp, T* chp, const T* wa1p, const T* wa2p)
     innerLoops<Pol, C, P, Radf3Body> (ido, l1, ccp, chp, wa);
 }
 
-template <typename Pol, typename C, typename T>
+template <typename Pol, typename C, bool Ordered = false, typename T>
 void radf4 (int ido, int l1, const T* ccp, T* chp, const T* wa1p, const T* wa2p, const T* wa3p)
 {
     constexpr int P = 4;
     using V = typename Pol::V;
     const auto cc = Pol::in (ccp, ido);
     auto ch = Pol::out (chp, P * ido);
-    for (int k = 0; k < l1; k += Pol::kStep)
     {
-        const V tr1 = FCC (0, k, 1) + FCC (0, k, 3);
-        const V tr2 = FCC (0, k, 0) + FCC (0, k, 2);
-        FCH (0, 0, k) = tr1 + tr2;
-        FCH (ido - 1, 3, k) = tr2 - tr1;
-        FCH (ido - 1, 1, k) = FCC (0, k, 0) - FCC (0, k, 2);
-        FCH (0, 2, k) = FCC (0, k, 3) - FCC (0, k, 1);
+        const auto ch = firstPartOut<Pol, Ordered> (chp, P * ido);
+        for (int k = 0; k < l1; k += Pol::kStep)
+        {
+            const V tr1 = FCC (0, k, 1) + FCC (0, k, 3);
+            const V tr2 = FCC (0, k, 0) + FCC (0, k, 2);
+            FCH (0, 0, k) = tr1 + tr2;
+            FCH (ido - 1, 3, k) = tr2 - tr1;
+            FCH (ido - 1, 1, k) = FCC (0, k, 0) - FCC (0, k, 2);
+            FCH (0, 2, k) = FCC (0, k, 3) - FCC (0, k, 1);
+        }
     }
     if (ido < 2)
         return;
@@ -462,9 +489,22 @@ void stageOffsets (const FftSetup& s, int* offsets)
     }
 }
 
+// ordered: the last pass of a plan whose first factor is 2 or 4, writing the ordered layout into
+// the output (see OrderedOut); only for one group, so only with a one-group policy.
 template <typename Pol, typename C = NoVec, typename T>
-void runForwardPass (int p, int ido, int l1, const T* in, T* out, const T* wa)
+void runForwardPass (int p, int ido, int l1, const T* in, T* out, const T* wa, bool ordered = false)
 {
+    if constexpr (Pol::kStep == 1)
+    {
+        if (ordered)
+        {
+            if (p == 2)
+                radf2<Pol, C, true> (ido, l1, in, out + 1, wa);
+            else
+                radf4<Pol, C, true> (ido, l1, in, out + 1, wa, wa + ido, wa + 2 * ido);
+            return;
+        }
+    }
     switch (p)
     {
         case 2: radf2<Pol, C> (ido, l1, in, out, wa); break;
@@ -476,7 +516,8 @@ void runForwardPass (int p, int ido, int l1, const T* in, T* out, const T* wa)
 }
 
 // Runs the passes last factor first, alternating between output and scratch, then reorders the
-// pass layout into the ordered layout. run (p, ido, l1, in, out, twiddles) performs one pass.
+// pass layout into the ordered layout. run (p, ido, l1, in, out, twiddles, ordered) performs one
+// pass; ordered asks the last pass to write the ordered layout (runForwardPass).
 template <typename T, typename PassRunner>
 void forwardWith (const FftSetup& s, const T* input, T* output, T* scratch, PassRunner run)
 {
@@ -494,10 +535,19 @@ void forwardWith (const FftSetup& s, const T* input, T* output, T* scratch, Pass
     int offsets[maxFactors];
     stageOffsets (s, offsets);
 
-    // The last pass must land in the scratch so that the reorder writes the output.
-    T* target = (nf % 2 == 0) ? output : scratch;
+    // With a first factor of 2 or 4 the last pass writes the ordered layout into the output itself,
+    // so it has to read the scratch. Otherwise (or when that order would write the input first) the
+    // last pass lands in the scratch and a reorder writes the output.
+    const int firstFactor = s.factors[2];
+    bool direct = (firstFactor == 2 || firstFactor == 4) && n >= 4;
+    T* target = (nf % 2 == (direct ? 1 : 0)) ? output : scratch;
     if (target == input)
-        target = (target == output) ? scratch : output;
+    {
+        direct = false;
+        target = (nf % 2 == 0) ? output : scratch;
+        if (target == input)
+            target = (target == output) ? scratch : output;
+    }
 
     const T* src = input;
     int l2 = n;
@@ -506,11 +556,13 @@ void forwardWith (const FftSetup& s, const T* input, T* output, T* scratch, Pass
         const int p = s.factors[2 + f];
         const int l1 = l2 / p;
         const int ido = n / l2;
-        run (p, ido, l1, src, target, wa + offsets[f]);
+        run (p, ido, l1, src, target, wa + offsets[f], direct && f == 0);
         src = target;
         target = (target == output) ? scratch : output;
         l2 = l1;
     }
+    if (direct)
+        return;
 
     // Pass layout -> ordered layout, into the other array.
     T* result = const_cast<T*> (src);
