@@ -249,7 +249,7 @@ bool writePng (const juce::Image& image, const juce::File& file)
     return out.openedOk() && png.writeImageToStream (image, out);
 }
 
-bool dragMouse (juce::Point<int> from, juce::Point<int> to)
+bool dragMouse (juce::Point<int> from, juce::Point<int> to, const std::function<bool()>& arrived)
 {
     auto* display = XOpenDisplay (nullptr);
     if (display == nullptr)
@@ -274,9 +274,17 @@ bool dragMouse (juce::Point<int> from, juce::Point<int> to)
             XTestFakeMotionEvent (display, -1, p.x, p.y, CurrentTime);
             settle (30);
         }
-        // A release that follows the last move closely can overtake it in a plug-in that
-        // reads its X events on the host's idle calls (LV2): a user's hand rests a moment.
-        settle (300);
+        // A user's hand rests until the window has followed, trembling a little: a plug-in
+        // whose X events wait in its queue until the next one arrives (JUCE's LV2 UI pumped by
+        // the host's idle calls) gets the rest of the drag delivered.
+        settle (100);
+        for (int wait = 0; arrived && ! arrived() && wait < 50; ++wait)
+        {
+            XTestFakeMotionEvent (display, -1, to.x + 1, to.y, CurrentTime);
+            settle (20);
+            XTestFakeMotionEvent (display, -1, to.x, to.y, CurrentTime);
+            settle (80);
+        }
         XTestFakeButtonEvent (display, 1, False, CurrentTime);
         settle (30);
     }
@@ -337,9 +345,26 @@ CurvePeak findCurvePeak (const juce::Image& picture, int toolbarHeight)
     return peak;
 }
 
+bool toolbarDrawn (const juce::Image& picture)
+{
+    if (! picture.isValid())
+        return false;
+    const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readOnly);
+    const int rows = std::min (20, picture.getHeight());
+    int light = 0;
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < picture.getWidth(); ++x)
+        {
+            const auto c = pixels.getPixelColour (x, y);
+            light += std::max ({ c.getRed(), c.getGreen(), c.getBlue() }) > 40 ? 1 : 0;
+        }
+    return light * 50 >= rows * picture.getWidth(); // 2 %
+}
+
 juce::String PeakWatch::describe() const
 {
-    return "window " + area.toString() + ", 1 kHz column " + juce::String (expectedColumn) + ", " + peak.describe();
+    return "window " + area.toString() + ", 1 kHz column " + juce::String (expectedColumn) + ", " + peak.describe()
+         + (toolbarDrawn ? "" : ", toolbar not drawn");
 }
 
 PeakWatch watchCurvePeak (const std::function<juce::Rectangle<int>()>& area, double sampleRate,
@@ -366,7 +391,9 @@ PeakWatch watchCurvePeak (const std::function<juce::Rectangle<int>()>& area, dou
             watch.peak = findCurvePeak (watch.picture);
             watch.expectedColumn = columnForFrequency (1000.0, defaultMinFrequency(), defaultMaxFrequency (sampleRate),
                                                        watch.area.getWidth());
-            watch.passed = watch.peak.found && std::abs (watch.peak.column - watch.expectedColumn) <= peakTolerance;
+            watch.toolbarDrawn = toolbarDrawn (watch.picture);
+            watch.passed = watch.toolbarDrawn && watch.peak.found
+                        && std::abs (watch.peak.column - watch.expectedColumn) <= peakTolerance;
         }
         if (watch.passed || (! check && watch.picture.isValid()) || elapsed() >= timeoutSeconds)
             return watch;

@@ -91,6 +91,9 @@ struct CurvePeak
     juce::String describe() const;
 };
 
+// True when the picture's top rows (the toolbar) hold the buttons' light pixels, not only black.
+bool toolbarDrawn (const juce::Image& editorPicture);
+
 // Finds the highest coloured curve pixel in a picture of the editor (the middle of a flat top);
 // the toolbar rows are left out.
 CurvePeak findCurvePeak (const juce::Image& editorPicture, int toolbarHeight = 29);
@@ -106,6 +109,7 @@ struct PeakWatch
     juce::Rectangle<int> area;
     CurvePeak peak;
     int expectedColumn = -1;
+    bool toolbarDrawn = false; // its buttons show in the top rows (a window just resized may lag)
     bool passed = false;
     juce::String describe() const;
 };
@@ -125,6 +129,9 @@ PeakWatch watchCurvePeak (const std::function<juce::Rectangle<int>()>& area, dou
 bool writePng (const juce::Image& image, const juce::File& file);
 
 // Presses the left button at `from`, moves in steps to `to` and releases (X test extension).
-bool dragMouse (juce::Point<int> from, juce::Point<int> to);
+// Before the release the message loop runs until `arrived` holds (at most five seconds), the
+// pointer trembling by a pixel meanwhile: a plug-in that reads its X events late (an LV2 UI on
+// the host's idle calls) would otherwise see the last moves only after the release.
+bool dragMouse (juce::Point<int> from, juce::Point<int> to, const std::function<bool()>& arrived = {});
 
 } // namespace hvntest
