@@ -248,8 +248,11 @@ void MagnitudePlot::render()
     const juce::ScopedLock sl (lock);
 
     const int W = plotWidth.load(), H = plotHeight.load();
-    const auto scale = openGLContext.getRenderingScale();
-    glViewport (0, 0, juce::roundToInt (W * scale), juce::roundToInt (H * scale));
+    // The context has already set the viewport to the plot's area in device pixels. It knows the
+    // transforms of the parents (a host's scale factor) that the rendering scale leaves out on Linux.
+    GLint viewport[4] = { 0, 0, 0, 0 };
+    glGetIntegerv (GL_VIEWPORT, viewport);
+    const int deviceWidth = viewport[2], deviceHeight = viewport[3];
     glClearColor (backgroundColour.getFloatRed(), backgroundColour.getFloatGreen(), backgroundColour.getFloatBlue(), backgroundColour.getFloatAlpha());
     glClear (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
@@ -404,7 +407,7 @@ void MagnitudePlot::render()
         firstGlError.compare_exchange_strong (none, (juce::uint32) error);
     }
     if (frameObserver)
-        frameObserver (juce::roundToInt (W * scale), juce::roundToInt (H * scale));
+        frameObserver (deviceWidth, deviceHeight);
     ++framesDrawn;
 
     bool unsettled = inspecting.load() || ! crossAnimation.isSettled() || ! zoomAnimation.isSettled();
