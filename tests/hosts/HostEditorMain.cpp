@@ -3,10 +3,13 @@
 // plot's curve shows its peak at the 1 kHz column (or, with --no-check, after a fixed time).
 //
 //   quillo_host_editor (--vst3 BUNDLE | --lv2 FOLDER URI) --png FILE [--signal sine|music]
-//                      [--seconds N] [--no-check] [--scale S] [--ui-scale S]
+//                      [--seconds N] [--no-check] [--scale S] [--ui-scale S] [--state FILE]
 // --scale: the host's scale factor for the editor (as a host on a high-density screen sets it).
 // --ui-scale: the plug-in's own UI scale (1.0, 1.25, 1.5), written into its settings file in the
 // temporary HOME before the plug-in is loaded, as a user's choice from an earlier session.
+// --state: the plug-in's own state (as its getStateInformation writes it, e.g. by
+// quillo_reference_state), handed to the plug-in before its editor opens, as a host restores a
+// session. VST3 only: the host's VST3 state wraps the plug-in's bytes, which this does here.
 #include "hosts/EditorHosting.h"
 #include "hosts/PluginLoading.h"
 
@@ -20,8 +23,19 @@ namespace
 int usage (const char* program)
 {
     std::cerr << "usage: " << program << " (--vst3 BUNDLE | --lv2 FOLDER URI) --png FILE [--signal sine|music]"
-              << " [--seconds N] [--no-check] [--scale S] [--ui-scale S]\n";
+              << " [--seconds N] [--no-check] [--scale S] [--ui-scale S] [--state FILE]\n";
     return 2;
+}
+
+// JUCE's VST3 host keeps a plug-in's state as XML: the component's bytes in base 64 under
+// "IComponent" (the edit controller gets the same bytes).
+juce::MemoryBlock wrapVst3State (const juce::MemoryBlock& own)
+{
+    juce::XmlElement state ("VST3PluginState");
+    state.createNewChildElement ("IComponent")->addTextElement (own.toBase64Encoding());
+    juce::MemoryBlock wrapped;
+    juce::AudioProcessor::copyXmlToBinary (state, wrapped);
+    return wrapped;
 }
 
 int run (int argc, char** argv)
@@ -29,7 +43,7 @@ int run (int argc, char** argv)
     juce::String format, bundle, uri, png, signalName = "sine";
     double seconds = 20.0;
     float scale = 1.0f;
-    juce::String uiScale;
+    juce::String uiScale, statePath;
     bool check = true;
     for (int i = 1; i < argc; ++i)
     {
@@ -49,13 +63,15 @@ int run (int argc, char** argv)
             scale = next().getFloatValue();
         else if (arg == "--ui-scale")
             uiScale = next();
+        else if (arg == "--state")
+            statePath = next();
         else if (arg == "--no-check")
             check = false;
         else
             return usage (argv[0]);
     }
     if (format.isEmpty() || bundle.isEmpty() || png.isEmpty() || (signalName != "sine" && signalName != "music")
-        || ! (scale >= 0.5f && scale <= 4.0f))
+        || ! (scale >= 0.5f && scale <= 4.0f) || (statePath.isNotEmpty() && format != "VST3"))
         return usage (argv[0]);
 
     if (uiScale.isNotEmpty())
@@ -83,6 +99,18 @@ int run (int argc, char** argv)
     auto& plugin = *loaded.instance;
     constexpr double sampleRate = 48000.0;
     plugin.prepareToPlay (sampleRate, 512);
+
+    if (statePath.isNotEmpty())
+    {
+        juce::MemoryBlock own;
+        if (! cwd.getChildFile (statePath).loadFileAsData (own) || own.isEmpty())
+        {
+            std::cerr << "cannot read the state " << statePath << "\n";
+            return 1;
+        }
+        const auto wrapped = wrapVst3State (own);
+        plugin.setStateInformation (wrapped.getData(), (int) wrapped.getSize());
+    }
 
     hvntest::AudioPlayer player (plugin, signalName == "sine" ? hvntest::Signal::sine1k : hvntest::Signal::music, sampleRate, 512);
     player.start();
