@@ -111,11 +111,12 @@ void HvnZenthraAudioProcessorEditor::handleSourceMenuResult (int result, PlotCon
         return;
     }
 
-    if (result == resultLoad)
+    // Both dialogs remember the chosen folder; the row may be gone by the time one answers.
+    const auto choose = [row, editor] (bool saving)
     {
         juce::Component::SafePointer<PlotConfigPanelRow> safeRow (row);
-        editor->chooseFile (false,
-                            [safeRow] (const juce::File& file)
+        editor->chooseFile (saving,
+                            [safeRow, saving] (const juce::File& file)
                             {
                                 int plot = -1;
                                 auto* e = editorOfRow (safeRow.getComponent(), plot);
@@ -123,8 +124,16 @@ void HvnZenthraAudioProcessorEditor::handleSourceMenuResult (int result, PlotCon
                                     return;
                                 e->halvornProcessor.globalParamList.writeFileAttribute (
                                     "file_selection", "lastDirectory", file.getParentDirectory().getFullPathName());
-                                e->loadReferenceFile (plot, file);
+                                if (saving)
+                                    e->savePlotData (plot, file);
+                                else
+                                    e->loadReferenceFile (plot, file);
                             });
+    };
+
+    if (result == resultLoad)
+    {
+        choose (false);
         return;
     }
 
@@ -135,20 +144,7 @@ void HvnZenthraAudioProcessorEditor::handleSourceMenuResult (int result, PlotCon
     }
 
     if (result == resultSave)
-    {
-        juce::Component::SafePointer<PlotConfigPanelRow> safeRow (row);
-        editor->chooseFile (true,
-                            [safeRow] (const juce::File& file)
-                            {
-                                int plot = -1;
-                                auto* e = editorOfRow (safeRow.getComponent(), plot);
-                                if (e == nullptr)
-                                    return;
-                                e->halvornProcessor.globalParamList.writeFileAttribute (
-                                    "file_selection", "lastDirectory", file.getParentDirectory().getFullPathName());
-                                e->savePlotData (plot, file);
-                            });
-    }
+        choose (true);
 }
 
 //==============================================================================
