@@ -271,6 +271,14 @@ struct MonoTwo
         _mm_storeu_pd (p, _mm_unpackhi_pd (re.vec(), im.vec()));
         _mm_storeu_pd (p + 2, _mm_unpacklo_pd (re.vec(), im.vec()));
     }
+    // Terms 1, 0 upwards from p.
+    static void loadReversed (const double* p, V& re, V& im) noexcept
+    {
+        const __m128d a = _mm_loadu_pd (p);
+        const __m128d b = _mm_loadu_pd (p + 2);
+        re = V (_mm_unpacklo_pd (b, a));
+        im = V (_mm_unpackhi_pd (b, a));
+    }
 };
 #endif
 
@@ -290,6 +298,18 @@ void forward (const FftSetup& s, const T* input, T* output, T* scratch)
                      }
 #endif
                      runForwardPass<ScalarPolicy<T>> (p, ido, l1, in, out, wa, ordered);
+                 },
+                 [] (int ido, int) { return ido >= fuseMinIdo; },
+                 [] (int ido, int l1, const T* in, T* out, const T* waA, const T* waB, bool ordered)
+                 {
+#if HVN_STEREO_SSE2
+                     if constexpr (std::is_same_v<T, double>)
+                     {
+                         runFusedPass<MonoTwo> (ido, l1, in, out, waA, waB, ordered);
+                         return;
+                     }
+#endif
+                     runFusedPass<ScalarTerm<T>> (ido, l1, in, out, waA, waB, ordered);
                  });
 }
 

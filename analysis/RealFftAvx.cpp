@@ -218,6 +218,16 @@ struct MonoQuad
         _mm256_storeu_pd (p, _mm256_permute2f128_pd (hi, hi, 1));
         _mm256_storeu_pd (p + 4, _mm256_permute2f128_pd (lo, lo, 1));
     }
+    // Terms 3, 2, 1, 0 upwards from p, in the lanes where load puts terms 0 .. 3.
+    static void loadReversed (const double* p, V& re, V& im) noexcept
+    {
+        const __m256d a = _mm256_loadu_pd (p);
+        const __m256d b = _mm256_loadu_pd (p + 4);
+        const __m256d as = _mm256_permute2f128_pd (a, a, 1);
+        const __m256d bs = _mm256_permute2f128_pd (b, b, 1);
+        re = { _mm256_unpacklo_pd (bs, as) };
+        im = { _mm256_unpackhi_pd (bs, as) };
+    }
 };
 
 // Two neighbouring complex terms of both lanes: (left, right) of term 0 in the low half, of term 1
@@ -244,6 +254,13 @@ struct StereoDuo
         _mm256_storeu_pd (&p[0].left, _mm256_permute2f128_pd (re.v, im.v, 0x31));
         _mm256_storeu_pd (&p[2].left, _mm256_permute2f128_pd (re.v, im.v, 0x20));
     }
+    static void loadReversed (const S_Sample* p, V& re, V& im) noexcept
+    {
+        const __m256d a = _mm256_loadu_pd (&p[0].left);
+        const __m256d b = _mm256_loadu_pd (&p[2].left);
+        re = { _mm256_permute2f128_pd (b, a, 0x20) };
+        im = { _mm256_permute2f128_pd (b, a, 0x31) };
+    }
 };
 
 } // namespace
@@ -263,7 +280,10 @@ void realFftForwardStereoAvx (const FftSetup& s, const S_Sample* input, S_Sample
                          runForwardPass<PairPolicy> (p, ido, l1, in, out, wa, ordered);
                      else
                          runForwardPass<ScalarPolicy<S_Sample>> (p, ido, l1, in, out, wa, ordered);
-                 });
+                 },
+                 [] (int ido, int) { return ido >= fuseMinIdo; },
+                 [] (int ido, int l1, const S_Sample* in, S_Sample* out, const S_Sample* waA, const S_Sample* waB, bool ordered)
+                 { runFusedPass<StereoDuo> (ido, l1, in, out, waA, waB, ordered); });
 }
 
 void realFftForwardMonoAvx (const FftSetup& s, const double* input, double* output, double* scratch)
@@ -276,7 +296,10 @@ void realFftForwardMonoAvx (const FftSetup& s, const double* input, double* outp
                          runForwardPass<MonoGroupsPolicy> (p, ido, l1, in, out, wa, ordered);
                      else
                          runForwardPass<ScalarPolicy<double>> (p, ido, l1, in, out, wa, ordered);
-                 });
+                 },
+                 [] (int ido, int) { return ido >= fuseMinIdo; },
+                 [] (int ido, int l1, const double* in, double* out, const double* waA, const double* waB, bool ordered)
+                 { runFusedPass<MonoQuad> (ido, l1, in, out, waA, waB, ordered); });
 }
 
 } // namespace hvn::detail

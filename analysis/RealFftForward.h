@@ -32,6 +32,11 @@ constexpr double tr12 = -0.8090169943749473;   // cos 144
 constexpr double ti11 = 0.9510565162951535;    // sin 72
 constexpr double ti12 = 0.5877852522924732;    // sin 144
 constexpr int maxFactors = 13;
+// Shortest groups whose pairs of radix-4 passes run fused (radf44).
+#ifndef HVN_FFT_FUSE_MIN_IDO
+ #define HVN_FFT_FUSE_MIN_IDO 1
+#endif
+constexpr int fuseMinIdo = HVN_FFT_FUSE_MIN_IDO;
 
 template <typename T>
 struct ScalarPolicy
@@ -473,6 +478,205 @@ void radf5 (int ido, int l1, const T* ccp, T* chp,
 #undef FCC
 #undef FCH
 
+// One complex term per access: the remaining terms of the fused passes below.
+template <typename T>
+struct ScalarTerm
+{
+    static constexpr int W = 1;
+    using V = T;
+
+    static void load (const T* p, V& re, V& im) noexcept
+    {
+        re = p[0];
+        im = p[1];
+    }
+    static void loadReversed (const T* p, V& re, V& im) noexcept { load (p, re, im); }
+    static void store (T* p, V re, V im) noexcept
+    {
+        p[0] = re;
+        p[1] = im;
+    }
+    static void storeReversed (T* p, V re, V im) noexcept { store (p, re, im); }
+};
+
+// Two radix-4 passes in one sweep over memory (see radf44): the first pass's butterflies read the
+// input and leave their four outputs in registers (slot[2j], slot[2j+1]).
+template <typename C, typename T>
+struct FusedFirstIo
+{
+    using V = typename C::V;
+    const T* cc; // the group's first term
+    const T* const* wa;
+    int stride, i; // stride: from one input column to the next
+    V* slot;
+
+    HVN_FFT_INLINE void ld (int j, V& re, V& im) const noexcept { C::load (cc + (i - 1) + stride * j, re, im); }
+    HVN_FFT_INLINE void tw (int n, V& re, V& im) const noexcept { C::load (wa[n] + (i - 2), re, im); }
+    HVN_FFT_INLINE void st (int j, V re, V im) const noexcept
+    {
+        slot[2 * j] = re;
+        slot[2 * j + 1] = im;
+    }
+    HVN_FFT_INLINE void stRev (int j, V re, V im) const noexcept { st (j, re, im); }
+};
+
+// The second pass's butterfly at term ip (of lane 0) reads column j from in[j * inStride] and
+// writes the group at ch. Desc: the lanes hold the terms ip, ip - 2, ... (the first pass's mirrored
+// outputs), so twiddles and stores run the other way round.
+template <typename C, typename T, bool Desc>
+struct FusedSecondIo
+{
+    using V = typename C::V;
+    const V* in;
+    int inStride;
+    const T* const* wa;
+    T* ch;
+    int ido, ip;
+
+    static constexpr int span = 2 * (C::W - 1);
+
+    HVN_FFT_INLINE void ld (int j, V& re, V& im) const noexcept
+    {
+        re = in[j * inStride];
+        im = in[j * inStride + 1];
+    }
+    HVN_FFT_INLINE void tw (int n, V& re, V& im) const noexcept
+    {
+        if constexpr (Desc)
+            C::loadReversed (wa[n] + (ip - 2 - span), re, im);
+        else
+            C::load (wa[n] + (ip - 2), re, im);
+    }
+    HVN_FFT_INLINE void st (int j, V re, V im) const noexcept
+    {
+        if constexpr (Desc)
+            C::storeReversed (ch + (ip - 1 - span) + ido * j, re, im);
+        else
+            C::store (ch + (ip - 1) + ido * j, re, im);
+    }
+    HVN_FFT_INLINE void stRev (int j, V re, V im) const noexcept
+    {
+        if constexpr (Desc)
+            C::store (ch + (ido - ip - 1) + ido * j, re, im);
+        else
+            C::storeReversed (ch + (ido - ip - 1 - span) + ido * j, re, im);
+    }
+};
+
+// Butterflies of the first pass at term i of the four groups that one group of the second pass
+// reads, then the second pass's four butterflies those outputs make: terms i, 2 ido - i, 2 ido + i
+// and 4 ido - i. Same expressions as the two passes, so the same bits.
+template <typename C, typename T>
+HVN_FFT_INLINE void fused44Step (int ido, int l1, int l1b, int k2, int i, const T* cc, T* chk,
+                                 const T* const* waA, const T* const* waB)
+{
+    using V = typename C::V;
+    V a[4][4][2];
+    for (int jp = 0; jp < 4; ++jp)
+        Radf4Body::run<V> (FusedFirstIo<C, T> { cc + ido * (k2 + l1b * jp), waA, ido * l1, i, &a[jp][0][0] });
+    const int idoB = 4 * ido;
+    Radf4Body::run<V> (FusedSecondIo<C, T, false> { &a[0][0][0], 8, waB, chk, idoB, i });
+    Radf4Body::run<V> (FusedSecondIo<C, T, true> { &a[0][1][0], 8, waB, chk, idoB, 2 * ido - i });
+    Radf4Body::run<V> (FusedSecondIo<C, T, false> { &a[0][2][0], 8, waB, chk, idoB, 2 * ido + i });
+    Radf4Body::run<V> (FusedSecondIo<C, T, true> { &a[0][3][0], 8, waB, chk, idoB, 4 * ido - i });
+}
+
+// A radix-4 pass (ido, l1) and the radix-4 pass after it (4 ido, l1 / 4) in one sweep, so the
+// intermediate array is never written. C carries several terms per register on the long runs.
+template <typename C, bool Ordered = false, typename T>
+void radf44 (int ido, int l1, const T* cc, T* chp, const T* waAp, const T* waBp)
+{
+    const int l1b = l1 / 4;
+    const int idoB = 4 * ido;
+    const int stride = ido * l1; // first pass: from one input column to the next
+    const T* waA[3] = { waAp, waAp + ido, waAp + 2 * ido };
+    const T* waB[3] = { waBp, waBp + idoB, waBp + 2 * idoB };
+    const auto och = firstPartOut<ScalarPolicy<T>, Ordered> (chp, 4 * idoB);
+
+    for (int k2 = 0; k2 < l1b; ++k2)
+    {
+        T* chk = chp + 4 * idoB * k2;
+
+        // The first pass's first and last terms: sp[j'][column][0] at the column's start,
+        // [1] at its end (the same place when ido is 1).
+        T sp[4][4][2];
+        for (int jp = 0; jp < 4; ++jp)
+        {
+            const T* c = cc + ido * (k2 + l1b * jp);
+            const T tr1 = c[stride] + c[3 * stride];
+            const T tr2 = c[0] + c[2 * stride];
+            sp[jp][0][0] = tr1 + tr2;
+            sp[jp][3][1] = tr2 - tr1;
+            sp[jp][1][1] = c[0] - c[2 * stride];
+            sp[jp][2][0] = c[3 * stride] - c[stride];
+            if (ido % 2 == 0)
+            {
+                const T a = c[ido - 1 + stride];
+                const T b = c[ido - 1 + 3 * stride];
+                const T cv = c[ido - 1 + 2 * stride];
+                const T d = c[ido - 1];
+                const T ti1 = minusHalfSqrt2 * (a + b);
+                const T tr1b = minusHalfSqrt2 * (b - a);
+                sp[jp][0][1] = tr1b + d;
+                sp[jp][2][1] = d - tr1b;
+                sp[jp][1][0] = ti1 - cv;
+                sp[jp][3][0] = ti1 + cv;
+            }
+        }
+
+        // Second pass, first term (column starts) ...
+        {
+            const int base = 4 * idoB * k2;
+            const T tr1 = sp[1][0][0] + sp[3][0][0];
+            const T tr2 = sp[0][0][0] + sp[2][0][0];
+            och[base] = tr1 + tr2;
+            och[base + idoB - 1 + 3 * idoB] = tr2 - tr1;
+            och[base + idoB - 1 + idoB] = sp[0][0][0] - sp[2][0][0];
+            och[base + 2 * idoB] = sp[3][0][0] - sp[1][0][0];
+        }
+        // ... last term (column ends; 4 ido is even) ...
+        {
+            const T a = sp[1][3][1];
+            const T b = sp[3][3][1];
+            const T cv = sp[2][3][1];
+            const T d = sp[0][3][1];
+            const T ti1 = minusHalfSqrt2 * (a + b);
+            const T tr1 = minusHalfSqrt2 * (b - a);
+            chk[idoB - 1] = tr1 + d;
+            chk[idoB - 1 + 2 * idoB] = d - tr1;
+            chk[idoB] = ti1 - cv;
+            chk[3 * idoB] = ti1 + cv;
+        }
+        // ... and the terms made of the first pass's first and last terms.
+        auto special = [&] (int ip, int colRe, int endRe, int colIm, int endIm)
+        {
+            T in[4][2];
+            for (int jp = 0; jp < 4; ++jp)
+            {
+                in[jp][0] = sp[jp][colRe][endRe];
+                in[jp][1] = sp[jp][colIm][endIm];
+            }
+            Radf4Body::run<T> (FusedSecondIo<ScalarTerm<T>, T, false> { &in[0][0], 2, waB, chk, idoB, ip });
+        };
+        special (2 * ido, 1, 1, 2, 0);
+        if (ido % 2 == 0)
+        {
+            special (ido, 0, 1, 1, 0);
+            special (3 * ido, 2, 1, 3, 0);
+        }
+
+        int i = 2;
+        if constexpr (C::W > 1)
+        {
+            for (; i + 2 * (C::W - 1) < ido; i += 2 * C::W)
+                fused44Step<C> (ido, l1, l1b, k2, i, cc, chk, waA, waB);
+        }
+        for (; i < ido; i += 2)
+            fused44Step<ScalarTerm<T>> (ido, l1, l1b, k2, i, cc, chk, waA, waB);
+    }
+}
+
+
 // Offset of each stage's twiddles in the table, in plan order.
 void stageOffsets (const FftSetup& s, int* offsets)
 {
@@ -487,6 +691,16 @@ void stageOffsets (const FftSetup& s, int* offsets)
         t += (p - 1) * (n / (l1 * p));
         l1 *= p;
     }
+}
+
+// The fused pair of radix-4 passes; ordered as in runForwardPass.
+template <typename C, typename T>
+void runFusedPass (int ido, int l1, const T* in, T* out, const T* waA, const T* waB, bool ordered)
+{
+    if (ordered)
+        radf44<C, true> (ido, l1, in, out + 1, waA, waB);
+    else
+        radf44<C> (ido, l1, in, out, waA, waB);
 }
 
 // ordered: the last pass of a plan whose first factor is 2 or 4, writing the ordered layout into
@@ -517,9 +731,12 @@ void runForwardPass (int p, int ido, int l1, const T* in, T* out, const T* wa, b
 
 // Runs the passes last factor first, alternating between output and scratch, then reorders the
 // pass layout into the ordered layout. run (p, ido, l1, in, out, twiddles, ordered) performs one
-// pass; ordered asks the last pass to write the ordered layout (runForwardPass).
-template <typename T, typename PassRunner>
-void forwardWith (const FftSetup& s, const T* input, T* output, T* scratch, PassRunner run)
+// pass; ordered asks the last pass to write the ordered layout (runForwardPass). Two radix-4 passes
+// in a row go to fuse (ido, l1, in, out, twiddles, next twiddles, ordered) when canFuse (ido, l1)
+// says so (radf44).
+template <typename T, typename PassRunner, typename CanFuse, typename FusedRunner>
+void forwardWith (const FftSetup& s, const T* input, T* output, T* scratch, PassRunner run, CanFuse canFuse,
+                  FusedRunner fuse)
 {
     const int n = s.size;
     const int nf = s.factors[1];
@@ -535,31 +752,54 @@ void forwardWith (const FftSetup& s, const T* input, T* output, T* scratch, Pass
     int offsets[maxFactors];
     stageOffsets (s, offsets);
 
+    // Whether the step at factor f fuses it with factor f - 1.
+    auto fusesAt = [&] (int f, int l2)
+    {
+        return f >= 1 && s.factors[2 + f] == 4 && s.factors[1 + f] == 4 && canFuse (n / l2, l2 / 4);
+    };
+    int steps = 0;
+    for (int f = nf - 1, l2 = n; f >= 0; ++steps)
+    {
+        const bool two = fusesAt (f, l2);
+        l2 /= s.factors[2 + f] * (two ? s.factors[1 + f] : 1);
+        f -= two ? 2 : 1;
+    }
+
     // With a first factor of 2 or 4 the last pass writes the ordered layout into the output itself,
     // so it has to read the scratch. Otherwise (or when that order would write the input first) the
     // last pass lands in the scratch and a reorder writes the output.
     const int firstFactor = s.factors[2];
     bool direct = (firstFactor == 2 || firstFactor == 4) && n >= 4;
-    T* target = (nf % 2 == (direct ? 1 : 0)) ? output : scratch;
+    T* target = (steps % 2 == (direct ? 1 : 0)) ? output : scratch;
     if (target == input)
     {
         direct = false;
-        target = (nf % 2 == 0) ? output : scratch;
+        target = (steps % 2 == 0) ? output : scratch;
         if (target == input)
             target = (target == output) ? scratch : output;
     }
 
     const T* src = input;
     int l2 = n;
-    for (int f = nf - 1; f >= 0; --f)
+    for (int f = nf - 1; f >= 0;)
     {
         const int p = s.factors[2 + f];
         const int l1 = l2 / p;
         const int ido = n / l2;
-        run (p, ido, l1, src, target, wa + offsets[f], direct && f == 0);
+        if (fusesAt (f, l2))
+        {
+            fuse (ido, l1, src, target, wa + offsets[f], wa + offsets[f - 1], direct && f == 1);
+            l2 = l1 / 4;
+            f -= 2;
+        }
+        else
+        {
+            run (p, ido, l1, src, target, wa + offsets[f], direct && f == 0);
+            l2 = l1;
+            f -= 1;
+        }
         src = target;
         target = (target == output) ? scratch : output;
-        l2 = l1;
     }
     if (direct)
         return;
