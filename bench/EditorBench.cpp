@@ -55,6 +55,8 @@
 #include "product/processor/HvnZenthraAudioProcessor.h"
 #include "product/processor/ZenthraParameters.h"
 
+#include "BenchSignals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -71,21 +73,9 @@
 namespace
 {
 
-constexpr double benchRate = 48000.0;
-constexpr int benchBlock = 512;
-constexpr int signalLength = 48000; // one second, looped
+using namespace quillobench;
 
 using Clock = std::chrono::steady_clock;
-
-double cpuSeconds (clockid_t clock)
-{
-    timespec ts {};
-    clock_gettime (clock, &ts);
-    return (double) ts.tv_sec + 1e-9 * (double) ts.tv_nsec;
-}
-
-double threadCpu() { return cpuSeconds (CLOCK_THREAD_CPUTIME_ID); }
-double processCpu() { return cpuSeconds (CLOCK_PROCESS_CPUTIME_ID); }
 
 double seconds (Clock::duration d) { return std::chrono::duration<double> (d).count(); }
 
@@ -117,22 +107,6 @@ private:
     juce::String oldHome;
     juce::File folder;
 };
-
-// Music-like test signal: three partials and some noise, different per channel.
-std::vector<float> makeSignal (int channel)
-{
-    std::vector<float> s ((size_t) signalLength);
-    juce::Random random (1234 + channel);
-    for (int i = 0; i < signalLength; ++i)
-    {
-        const double t = i / benchRate;
-        s[(size_t) i] = (float) (0.3 * std::sin (2.0 * juce::MathConstants<double>::pi * (220.0 + 3.0 * channel) * t)
-                                 + 0.1 * std::sin (2.0 * juce::MathConstants<double>::pi * 1870.0 * t)
-                                 + 0.05 * std::sin (2.0 * juce::MathConstants<double>::pi * 9100.0 * t)
-                                 + 0.02 * (random.nextFloat() - 0.5f));
-    }
-    return s;
-}
 
 void setAndDispatch (HvnZenthraAudioProcessor& p, int index, double value)
 {
