@@ -51,16 +51,7 @@ void AudioPlayer::fill (juce::AudioBuffer<float>& buffer, int numMainChannels)
         }
         else
         {
-            // Pink noise from white through Kellet's filter bank.
-            const float white = random.nextFloat() * 2.0f - 1.0f;
-            pink[0] = 0.99886f * pink[0] + white * 0.0555179f;
-            pink[1] = 0.99332f * pink[1] + white * 0.0750759f;
-            pink[2] = 0.96900f * pink[2] + white * 0.1538520f;
-            pink[3] = 0.86650f * pink[3] + white * 0.3104856f;
-            pink[4] = 0.55000f * pink[4] + white * 0.5329522f;
-            pink[5] = -0.7616f * pink[5] - white * 0.0168980f;
-            const float pinkSample = pink[0] + pink[1] + pink[2] + pink[3] + pink[4] + pink[5] + pink[6] + white * 0.5362f;
-            pink[6] = white * 0.115926f;
+            const float pinkSample = pink.next (random.nextFloat() * 2.0f - 1.0f);
 
             // A chord that changes every two seconds, each note with a few harmonics.
             static const double chords[4][3] = { { 110.0, 220.0 * 1.2599, 329.63 }, { 87.31, 261.63, 349.23 },

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "hosts/PinkNoise.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
@@ -46,7 +48,7 @@ private:
 
     // Signal state, audio thread only.
     double phase = 0.0, chordPhase[3] {};
-    float pink[7] {};
+    PinkNoise pink;
     juce::int64 position = 0;
     juce::Random random { 1234 };
 };

@@ -12,10 +12,9 @@
 // session. VST3 only: the host's VST3 state wraps the plug-in's bytes, which this does here.
 #include "hosts/EditorHosting.h"
 #include "hosts/PluginLoading.h"
+#include "hosts/ProgramMain.h"
 
-#include <cstdlib>
 #include <iostream>
-#include <unistd.h>
 
 namespace
 {
@@ -187,20 +186,6 @@ int run (int argc, char** argv)
 
 int main (int argc, char** argv)
 {
-    // The plug-in writes its settings under HOME: a temporary one, removed again at the end.
-    std::string home = "/tmp/quillo-host-editor-XXXXXX";
-    if (::mkdtemp (home.data()) == nullptr)
-        return 2;
-    ::setenv ("HOME", home.c_str(), 1);
-    ::unsetenv ("XDG_CONFIG_HOME");
-
-    // Keeps JUCE from treating this as a GUI application (matters under a bare X server).
-    juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };
-    int result = 0;
-    {
-        juce::ScopedJuceInitialiser_GUI juceInit;
-        result = run (argc, argv);
-    }
-    juce::File (juce::String (home)).deleteRecursively();
-    return result;
+    // The plug-in writes its settings under HOME: a temporary one.
+    return hvntest::programMain (argc, argv, run, "/tmp/quillo-host-editor-XXXXXX");
 }

@@ -7,14 +7,14 @@
 //   quillo_reference_state --wav FILE --state FILE [--seconds N]
 //
 // The file's name (with its extension) is the reference's name: the legend shows it.
+#include "hosts/PinkNoise.h"
+#include "hosts/ProgramMain.h"
 #include "product/editor/AnalyzerThread.h"
 #include "product/processor/HvnZenthraAudioProcessor.h"
 #include "product/processor/ZenthraParameters.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <iostream>
-#include <unistd.h>
 
 namespace
 {
@@ -42,7 +42,7 @@ bool writeReferenceMix (const juce::File& file, double sampleRate, double second
     juce::AudioBuffer<float> buffer (2, length);
 
     juce::Random random (20260);
-    float pink[2][7] {};
+    hvntest::PinkNoise pink[2];
     OnePole lowShelf[2] { { 120.0, sampleRate }, { 120.0, sampleRate } };
     OnePole top[2] { { 9000.0, sampleRate }, { 9000.0, sampleRate } };
     double bassPhase = 0.0, padPhase[3] {}, kickPhase = 0.0;
@@ -76,16 +76,7 @@ bool writeReferenceMix (const juce::File& file, double sampleRate, double second
 
         for (int ch = 0; ch < 2; ++ch)
         {
-            auto* p = pink[ch];
-            const float white = random.nextFloat() * 2.0f - 1.0f;
-            p[0] = 0.99886f * p[0] + white * 0.0555179f;
-            p[1] = 0.99332f * p[1] + white * 0.0750759f;
-            p[2] = 0.96900f * p[2] + white * 0.1538520f;
-            p[3] = 0.86650f * p[3] + white * 0.3104856f;
-            p[4] = 0.55000f * p[4] + white * 0.5329522f;
-            p[5] = -0.7616f * p[5] - white * 0.0168980f;
-            const double noise = p[0] + p[1] + p[2] + p[3] + p[4] + p[5] + p[6] + white * 0.5362f;
-            p[6] = white * 0.115926f;
+            const double noise = pink[ch].next (random.nextFloat() * 2.0f - 1.0f);
 
             // Lifted lows (noise plus its own low-passed part), a softened top.
             const double shaped = noise + 1.5 * lowShelf[ch].lowPass (noise);
@@ -201,18 +192,6 @@ int run (int argc, char** argv)
 
 int main (int argc, char** argv)
 {
-    // The plug-in reads and writes its settings under HOME: a temporary one, removed at the end.
-    std::string home = "/tmp/quillo-reference-state-XXXXXX";
-    if (::mkdtemp (home.data()) == nullptr)
-        return 2;
-    ::setenv ("HOME", home.c_str(), 1);
-    ::unsetenv ("XDG_CONFIG_HOME");
-
-    int result = 0;
-    {
-        juce::ScopedJuceInitialiser_GUI juceInit;
-        result = run (argc, argv);
-    }
-    juce::File (juce::String (home)).deleteRecursively();
-    return result;
+    // The plug-in reads and writes its settings under HOME: a temporary one.
+    return hvntest::programMain (argc, argv, run, "/tmp/quillo-reference-state-XXXXXX");
 }

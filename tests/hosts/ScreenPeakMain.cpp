@@ -7,6 +7,7 @@
 // (its toolbar). Hosts that draw the editor into a window of their own (the Standalone) have no
 // X window of the editor's size, but the plot has one.
 #include "hosts/EditorHosting.h"
+#include "hosts/ProgramMain.h"
 
 #include <iostream>
 
@@ -87,7 +88,5 @@ int run (int argc, char** argv)
 
 int main (int argc, char** argv)
 {
-    juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };
-    juce::ScopedJuceInitialiser_GUI juceInit;
-    return run (argc, argv);
+    return hvntest::programMain (argc, argv, run);
 }
