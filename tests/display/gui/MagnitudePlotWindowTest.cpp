@@ -2,6 +2,8 @@
 
 #include "display/MagnitudePlot.h"
 #include "product/processor/EmbeddedResources.h"
+#include "support/GlFrameGrab.h"
+#include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -28,13 +30,7 @@ const char* lookup (const char* name, std::int32_t& size)
 }
 
 // Pumps the message loop until the condition holds or a generous limit passes.
-bool waitFor (const std::function<bool()>& condition, int limitMs = 20000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) limitMs;
-    while (! condition() && juce::Time::getMillisecondCounter() < end)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-    return condition();
-}
+bool waitFor (const std::function<bool()>& condition) { return hvntest::pumpUntil (condition, 20000); }
 
 struct Window
 {
@@ -119,55 +115,29 @@ struct Window
     }
 };
 
-// Reads the frame back on the render thread; written as a PNG for review.
-struct FrameGrab
+// The last frame read back on the render thread, written as a PNG for review.
+void writeFrame (hvntest::FrameGrab& grab, const char* name)
 {
-    juce::CriticalSection lock;
-    juce::Image image;
-
-    void attach (OpenGLPlot& plot)
-    {
-        plot.frameObserver = [this] (int width, int height)
-        {
-            using namespace juce::gl;
-            std::vector<juce::uint8> rgba ((size_t) (width * height * 4));
-            glPixelStorei (GL_PACK_ALIGNMENT, 1);
-            glReadPixels (0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-            juce::Image frame (juce::Image::RGB, width, height, false);
-            for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x)
-                {
-                    const auto* p = &rgba[(size_t) (((height - 1 - y) * width + x) * 4)];
-                    frame.setPixelAt (x, y, juce::Colour (p[0], p[1], p[2]));
-                }
-            const juce::ScopedLock sl (lock);
-            image = frame;
-        };
-    }
-
-    void write (const char* name)
-    {
-        const juce::ScopedLock sl (lock);
-        ASSERT_TRUE (image.isValid());
-        const juce::File folder (QUILLO_SHADER_FRAMES_DIR);
-        folder.createDirectory();
-        const auto file = folder.getChildFile (name);
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk());
-        juce::PNGImageFormat().writeImageToStream (image, out);
-    }
-};
+    const auto image = grab.latest();
+    ASSERT_TRUE (image.isValid());
+    const juce::File folder (QUILLO_SHADER_FRAMES_DIR);
+    folder.createDirectory();
+    const auto file = folder.getChildFile (name);
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    ASSERT_TRUE (out.openedOk());
+    juce::PNGImageFormat().writeImageToStream (image, out);
+}
 
 TEST (MagnitudePlotWindow, DrawsSwitchesQualityAndSurvivesContextRecreation)
 {
     breakLineShader = false;
-    FrameGrab grab; // outlives the window, whose render thread calls into it
+    hvntest::FrameGrab grab; // outlives the window, whose render thread calls into it
     Window w;
     grab.attach (w.plot);
 
     ASSERT_TRUE (w.drawFrames (3)) << "no frames were drawn";
-    grab.write ("plot-window.png");
+    writeFrame (grab, "plot-window.png");
     EXPECT_EQ (w.plot.firstGlError.load(), 0u);
     EXPECT_TRUE (w.hasPrograms()) << w.plot.lastBuildError;
     EXPECT_EQ (w.plot.failedBuilds.load(), 0) << w.plot.lastBuildError;
@@ -183,7 +153,7 @@ TEST (MagnitudePlotWindow, DrawsSwitchesQualityAndSurvivesContextRecreation)
     w.plot.setQuality (1);
     ASSERT_TRUE (waitFor ([&] { return ! w.plot.recompileRequested.load(); }));
     ASSERT_TRUE (w.drawFrames (2));
-    grab.write ("plot-window-hq.png");
+    writeFrame (grab, "plot-window-hq.png");
     EXPECT_NE (w.lineProgram(), standard);
     EXPECT_NE (w.lineProgram(), nullptr);
     EXPECT_EQ (w.plot.failedBuilds.load(), 0) << w.plot.lastBuildError;

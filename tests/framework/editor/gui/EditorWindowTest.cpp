@@ -1,6 +1,7 @@
 #include "framework/editor/EditorTestSupport.h"
 #include "framework/editor/WidgetEvents.h"
 #include "framework/overlays/AbstractOverlay.h"
+#include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +10,7 @@ using namespace editortest;
 namespace
 {
 
-// Pumps the message loop until the condition holds or a generous bound passes.
-template <typename Condition>
-bool pumpUntil (Condition condition, int maxMs = 10000)
-{
-    for (int waited = 0; waited < maxMs && ! condition(); waited += 5)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    return condition();
-}
+using hvntest::pumpUntil;
 
 // An empty framed panel whose size follows its scale, as every concrete dialog overlay's does.
 class PanelOverlay : public WindowOverlay

@@ -1,6 +1,8 @@
 #include "product/editor/EditorTestFixture.h"
 #include "product/processor/ZenthraParameters.h"
 
+#include "support/MessageLoop.h"
+
 #include <gtest/gtest.h>
 
 using namespace editortest21;
@@ -14,13 +16,7 @@ void pump (int ms)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
 }
 
-template <typename Condition>
-bool pumpUntil (Condition condition, int maxMs = 5000)
-{
-    for (int waited = 0; waited < maxMs && ! condition(); waited += 5)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    return condition();
-}
+using hvntest::pumpUntil;
 
 juce::MouseEvent rightClick (juce::Component& c, juce::ModifierKeys extra = {})
 {

@@ -1,6 +1,8 @@
 #include "product/editor/EditorTestFixture.h"
 #include "product/processor/ProcessorHarness.h"
 #include "product/processor/ZenthraParameters.h"
+#include "support/GlFrameGrab.h"
+#include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -14,54 +16,8 @@ using namespace hvn::zenthra;
 namespace
 {
 
-bool pumpUntil (const std::function<bool()>& condition, int maxMs = 20000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) maxMs;
-    while (! condition() && juce::Time::getMillisecondCounter() < end)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-    return condition();
-}
-
-// The plot's frames read back on the render thread.
-struct FrameGrab
-{
-    juce::CriticalSection lock;
-    juce::Image image;
-    int frames = 0;
-
-    void attach (OpenGLPlot& plot)
-    {
-        plot.frameObserver = [this] (int width, int height)
-        {
-            using namespace juce::gl;
-            std::vector<juce::uint8> rgba ((size_t) (width * height * 4));
-            glPixelStorei (GL_PACK_ALIGNMENT, 1);
-            glReadPixels (0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-            juce::Image frame (juce::Image::RGB, width, height, false);
-            for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x)
-                {
-                    const auto* p = &rgba[(size_t) (((height - 1 - y) * width + x) * 4)];
-                    frame.setPixelAt (x, y, juce::Colour (p[0], p[1], p[2]));
-                }
-            const juce::ScopedLock sl (lock);
-            image = frame;
-            ++frames;
-        };
-    }
-
-    juce::Image latest()
-    {
-        const juce::ScopedLock sl (lock);
-        return image.createCopy();
-    }
-
-    int count()
-    {
-        const juce::ScopedLock sl (lock);
-        return frames;
-    }
-};
+// Frames come from the render thread: a generous limit.
+bool pumpUntil (const std::function<bool()>& condition) { return hvntest::pumpUntil (condition, 20000); }
 
 } // namespace
 
@@ -78,7 +34,7 @@ TEST_F (ProductEditorTest, TheDrawnCurvePeaksAtTheSinesColumn)
     h.setParameter (paramFftMasking, 0);
 
     // Declared first: the render thread may call into it until the editor is gone.
-    FrameGrab grab;
+    hvntest::FrameGrab grab;
     auto editor = std::make_unique<HvnZenthraAudioProcessorEditor> (*h);
     auto& plot = editor->display.plot;
     grab.attach (plot);

@@ -1,19 +1,15 @@
 #include "product/editor/EditorTestFixture.h"
 #include "product/processor/ProcessorHarness.h"
 
+#include "support/MessageLoop.h"
+
 #include <gtest/gtest.h>
 
 using namespace editortest21;
 
 namespace
 {
-template <typename Condition>
-bool pumpUntil (Condition condition, int maxMs = 10000)
-{
-    for (int waited = 0; waited < maxMs && ! condition(); waited += 5)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    return condition();
-}
+using hvntest::pumpUntil;
 } // namespace
 
 // The editor on the desktop with its OpenGL plot and its own tick thread, then closed.

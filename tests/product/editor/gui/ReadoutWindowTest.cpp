@@ -1,18 +1,14 @@
 #include "product/editor/EditorTestFixture.h"
 
+#include "support/MessageLoop.h"
+
 #include <gtest/gtest.h>
 
 using namespace editortest21;
 
 namespace
 {
-template <typename Condition>
-bool pumpUntil (Condition condition, int maxMs = 5000)
-{
-    for (int waited = 0; waited < maxMs && ! condition(); waited += 5)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    return condition();
-}
+using hvntest::pumpUntil;
 
 // Holds the left button in JUCE's modifier state for the scope, as a press on the plot would.
 struct HeldButton

@@ -1,19 +1,15 @@
 #include "product/editor/EditorTestFixture.h"
 #include "product/processor/ZenthraParameters.h"
 
+#include "support/MessageLoop.h"
+
 #include <gtest/gtest.h>
 
 using namespace editortest21;
 
 namespace
 {
-template <typename Condition>
-bool pumpUntil (Condition condition, int maxMs = 5000)
-{
-    for (int waited = 0; waited < maxMs && ! condition(); waited += 5)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    return condition();
-}
+using hvntest::pumpUntil;
 
 juce::Array<juce::FileChooserDialogBox*> fileDialogsOnDesktop()
 {
