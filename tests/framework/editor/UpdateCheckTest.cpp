@@ -96,6 +96,22 @@ TEST (AsyncUrl, HttpRepliesBelow400AreTextAndTheRestAreErrors)
     }
 }
 
+// What a listener ("r") hears from a fetch of `file` in image mode; a fetch still running at the
+// end leaves a line that no expectation holds.
+juce::StringArray fetchAsPicture (const juce::File& file)
+{
+    juce::StringArray log;
+    Recorder recorder ("r", log);
+    AsyncUrl fetcher;
+    fetcher.addListener (&recorder);
+    fetcher.mode = AsyncUrl::imageMode;
+    fetcher.url = juce::URL (file);
+    fetcher.startThread();
+    if (! pumpUntil ([&] { return ! log.isEmpty() && ! fetcher.isThreadRunning(); }))
+        log.add ("(the fetch never finished)");
+    return log;
+}
+
 TEST (AsyncUrl, ImageModeDecodesWhatItRecognisesAndElseGivesANullImage)
 {
     juce::Image picture (juce::Image::ARGB, 3, 2, true);
@@ -122,15 +138,7 @@ TEST (AsyncUrl, ImageModeDecodesWhatItRecognisesAndElseGivesANullImage)
         SCOPED_TRACE (c.what);
         const auto file = hvntest::testHome().getChildFile ("picture");
         ASSERT_TRUE (file.replaceWithData (c.bytes.getData(), c.bytes.getSize()));
-        juce::StringArray log;
-        Recorder recorder ("r", log);
-        AsyncUrl fetcher;
-        fetcher.addListener (&recorder);
-        fetcher.mode = AsyncUrl::imageMode;
-        fetcher.url = juce::URL (file);
-        fetcher.startThread();
-        ASSERT_TRUE (pumpUntil ([&] { return ! log.isEmpty() && ! fetcher.isThreadRunning(); }));
-        EXPECT_EQ (log, juce::StringArray (c.expected));
+        EXPECT_EQ (fetchAsPicture (file), juce::StringArray (c.expected));
     }
 }
 
@@ -160,14 +168,7 @@ TEST (AsyncUrl, BrokenPicturesNeverBringTheProcessDown)
                 bytes[(size_t) (8 + random.nextInt ((int) bytes.getSize() - 8))] = (char) random.nextInt (256);
         ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
 
-        juce::StringArray log;
-        Recorder recorder ("r", log);
-        AsyncUrl fetcher;
-        fetcher.addListener (&recorder);
-        fetcher.mode = AsyncUrl::imageMode;
-        fetcher.url = juce::URL (file);
-        fetcher.startThread();
-        ASSERT_TRUE (pumpUntil ([&] { return ! log.isEmpty() && ! fetcher.isThreadRunning(); }));
+        const auto log = fetchAsPicture (file);
         ASSERT_EQ (log.size(), 1);
         EXPECT_TRUE (log[0].startsWith ("r image "));
     }
