@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <type_traits>
 
 using namespace editortest21;
 using namespace hvn::zenthra;
@@ -16,20 +15,6 @@ namespace
 
 constexpr int rmsDetection = 1;
 constexpr int infiniteTiming = 4;
-
-// A transport that is stopped until told to play.
-class TogglePlayHead : public juce::AudioPlayHead
-{
-public:
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setIsPlaying (playing);
-        return info;
-    }
-
-    bool playing = false;
-};
 
 // An analysis thread that, once told to stop, waits (bounded) until all four were told; it
 // counts as "orderly" when they were.
@@ -52,16 +37,6 @@ public:
             ++threadsOrderly;
     }
 };
-
-// The probe made through whichever constructor the analysis thread offers.
-template <typename Probe = ExitProbeThread>
-std::unique_ptr<AnalyzerThread> makeExitProbe()
-{
-    if constexpr (std::is_default_constructible_v<Probe>)
-        return std::make_unique<Probe>();
-    else
-        return std::make_unique<Probe> (nullptr, nullptr, 0, "probe", 3, 5.0);
-}
 
 } // namespace
 
@@ -293,7 +268,7 @@ TEST_F (ProductEditorTest, PlaybackStartResetsThePlotsOnlyWhenEnabled)
         const bool enabled = setting != nullptr && juce::String (setting) != "0";
 
         zenthratest::Harness h;
-        TogglePlayHead playHead;
+        zenthratest::TogglePlayHead playHead;
         h->setPlayHead (&playHead);
         h.prepare (48000.0, 512);
         auto editor = makeEditor (*h);
@@ -442,7 +417,7 @@ TEST_F (ProductEditorTest, ClosingSignalsEveryAnalysisThreadBeforeWaiting)
         auto editor = makeEditor (*processor);
         for (auto& thread : editor->analyzerThreads)
         {
-            thread = makeExitProbe();
+            thread = makeAnalyzerThread<ExitProbeThread> ("probe");
             thread->startThread();
         }
     }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <type_traits>
 
 namespace editortest21
 {
@@ -18,6 +19,16 @@ inline std::unique_ptr<HvnZenthraAudioProcessorEditor> makeEditor (HvnZenthraAud
     auto editor = std::make_unique<HvnZenthraAudioProcessorEditor> (processor);
     editor->timerThread.stopThread (5000);
     return editor;
+}
+
+// A test's own analysis thread, made through whichever constructor the analysis thread offers.
+template <typename Thread>
+std::unique_ptr<AnalyzerThread> makeAnalyzerThread (const char* name)
+{
+    if constexpr (std::is_default_constructible_v<Thread>)
+        return std::make_unique<Thread>();
+    else
+        return std::make_unique<Thread> (nullptr, nullptr, 0, name, 3, 5.0);
 }
 
 inline juce::String setting (ParamController& controller, const char* section, const char* key)

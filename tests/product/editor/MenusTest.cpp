@@ -4,7 +4,6 @@
 #include "display/ProductPalette.h"
 #include "product/processor/ZenthraParameters.h"
 
-#include <type_traits>
 
 using namespace editortest21;
 using namespace hvn::zenthra;
@@ -25,16 +24,6 @@ struct BusyAnalyzer : AnalyzerThread
             wait (5);
     }
 };
-
-// Made through whichever constructor the analysis thread offers.
-template <typename Thread = BusyAnalyzer>
-std::unique_ptr<AnalyzerThread> makeBusyAnalyzer()
-{
-    if constexpr (std::is_default_constructible_v<Thread>)
-        return std::make_unique<Thread>();
-    else
-        return std::make_unique<Thread> (nullptr, nullptr, 0, "busy", 3, 5.0);
-}
 
 class MenusTest : public ProductEditorTest
 {
@@ -230,7 +219,7 @@ TEST_F (MenusTest, SourceMenuWithoutOtherInstancesAndWhileLoading)
     EXPECT_EQ (texts (level (all, "File")), (juce::StringArray { "Load...", "---", "Save Plot..." }));
     EXPECT_TRUE (findId (all, 1)->ticked);
 
-    editor->analyzerThreads[3] = makeBusyAnalyzer();
+    editor->analyzerThreads[3] = makeAnalyzerThread<BusyAnalyzer> ("busy");
     EXPECT_EQ (findId (flatten (editor->makeSourceMenu (3)), 10000)->text, "Load...") << "a thread that is not running";
     editor->analyzerThreads[3]->startThread();
     all = flatten (editor->makeSourceMenu (3));

@@ -474,22 +474,10 @@ TEST (ZenthraProcessor, PrecisionAndWindowReconfigureBothAnalysers)
 }
 
 //==============================================================================
-class FakePlayHead : public juce::AudioPlayHead
-{
-public:
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setIsPlaying (playing);
-        return info;
-    }
-    bool playing = false;
-};
-
 TEST (ZenthraProcessor, PlaybackStartIsMarkedOnce)
 {
     Harness h;
-    FakePlayHead playHead;
+    TogglePlayHead playHead;
     h->setPlayHead (&playHead);
     h.prepare();
 

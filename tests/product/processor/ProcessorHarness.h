@@ -171,4 +171,18 @@ inline bool allFinite (const juce::var& spectrum)
     return false;
 }
 
+// A host transport that stands still until told to play.
+class TogglePlayHead : public juce::AudioPlayHead
+{
+public:
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setIsPlaying (playing);
+        return info;
+    }
+
+    bool playing = false;
+};
+
 } // namespace zenthratest
