@@ -55,7 +55,7 @@
 #include "product/processor/HvnZenthraAudioProcessor.h"
 #include "product/processor/ZenthraParameters.h"
 
-#include "BenchSignals.h"
+#include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -108,16 +108,6 @@ private:
     juce::File folder;
 };
 
-void setAndDispatch (HvnZenthraAudioProcessor& p, int index, double value)
-{
-    {
-        const juce::ScopedLock sl (p.controller.lock);
-        p.controller.paramManager->getParameter (index).setValue (true, value);
-    }
-    const juce::ScopedLock sl (p.getCallbackLock());
-    p.dispatchParameterChanges();
-}
-
 // Counts the exchange answers that the audio thread computes (inside its blocks).
 class CountingProcessor : public HvnZenthraAudioProcessor
 {
@@ -147,12 +137,9 @@ std::unique_ptr<CountingProcessor> makeProcessor()
     auto processor = std::make_unique<CountingProcessor>();
     auto& p = *processor;
     p.prepareToPlay (benchRate, benchBlock);
+    showAllPlotsOnInput (p);
     for (int n = 0; n < 4; ++n)
-    {
-        setAndDispatch (p, hvn::zenthra::plotParamIndex (n, plotParamVisible), 1.0);
-        setAndDispatch (p, hvn::zenthra::plotParamIndex (n, plotParamSource), hvn::zenthra::sourceInput);
         setAndDispatch (p, hvn::zenthra::plotParamIndex (n, plotParamDecode), (double) n);
-    }
     setAndDispatch (p, paramFftPrecision, 2.0);
     setAndDispatch (p, paramFftMasking, 1.0);
     return processor;

@@ -14,7 +14,7 @@
 
 #include "product/processor/HvnZenthraAudioProcessor.h"
 
-#include "BenchSignals.h"
+#include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -63,16 +63,6 @@ struct CpuMeter
 };
 
 //==============================================================================
-void setAndDispatch (HvnZenthraAudioProcessor& p, int index, double value)
-{
-    {
-        const juce::ScopedLock sl (p.controller.lock);
-        p.controller.paramManager->getParameter (index).setValue (true, value);
-    }
-    const juce::ScopedLock sl (p.getCallbackLock());
-    p.dispatchParameterChanges();
-}
-
 // The analysis thread drains at most 128 chunks per signal; a wait that times out drains
 // nothing, so a waiting caller has to keep signalling.
 void waitUntilPendingAtMost (DualAnalyzer& a, int chunks)
@@ -91,11 +81,7 @@ void BM_ZenthraProcessBlock (benchmark::State& state)
     auto processor = std::make_unique<HvnZenthraAudioProcessor>();
     auto& p = *processor;
     p.prepareToPlay (benchRate, benchBlock);
-    for (int n = 0; n < 4; ++n)
-    {
-        setAndDispatch (p, hvn::zenthra::plotParamIndex (n, plotParamVisible), 1.0);
-        setAndDispatch (p, hvn::zenthra::plotParamIndex (n, plotParamSource), hvn::zenthra::sourceInput);
-    }
+    showAllPlotsOnInput (p);
     setAndDispatch (p, paramFftPrecision, (double) state.range (0));
 
     const std::vector<std::vector<float>> signal { makeSignal (0), makeSignal (1) };

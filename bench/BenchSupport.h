@@ -1,7 +1,10 @@
 #pragma once
 
 // What the processor and editor benchmarks share: the host's block format, a looped music-like
-// input and CPU clocks.
+// input, CPU clocks and the processor's set-up.
+
+#include "product/processor/HvnZenthraAudioProcessor.h"
+#include "product/processor/ZenthraParameters.h"
 
 #include <juce_core/juce_core.h>
 
@@ -41,6 +44,27 @@ inline std::vector<float> makeSignal (int channel)
                                  + 0.02 * (random.nextFloat() - 0.5f));
     }
     return s;
+}
+
+// Sets a parameter as the editor does and lets the processor take it up.
+inline void setAndDispatch (HvnZenthraAudioProcessor& p, int index, double value)
+{
+    {
+        const juce::ScopedLock sl (p.controller.lock);
+        p.controller.paramManager->getParameter (index).setValue (true, value);
+    }
+    const juce::ScopedLock sl (p.getCallbackLock());
+    p.dispatchParameterChanges();
+}
+
+// All four plots visible, all on the input: the display load of the benchmarks.
+inline void showAllPlotsOnInput (HvnZenthraAudioProcessor& p)
+{
+    for (int n = 0; n < 4; ++n)
+    {
+        setAndDispatch (p, hvn::zenthra::plotParamIndex (n, plotParamVisible), 1.0);
+        setAndDispatch (p, hvn::zenthra::plotParamIndex (n, plotParamSource), hvn::zenthra::sourceInput);
+    }
 }
 
 } // namespace quillobench
