@@ -4,6 +4,7 @@
 #include "product/processor/ZenthraParameters.h"
 
 #include "support/Gallery.h"
+#include "support/MessageLoop.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -65,9 +66,7 @@ TEST (ReferenceFilesGallery, LegendWithReferencePlots)
             editor->frameTick();
 
             ASSERT_TRUE (editor->loadReferenceFile (1, audio));
-            for (int i = 0; i < 6000 && editor->isAnalysingReference (1); ++i)
-                juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-            ASSERT_FALSE (editor->isAnalysingReference (1));
+            ASSERT_TRUE (hvntest::pumpUntil ([&] { return ! editor->isAnalysingReference (1); }, 30000));
 
             const auto saved = folder.getChildFile ("kick saved.quillo");
             ASSERT_TRUE (editor->savePlotData (1, saved));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/editor/AsyncUrl.h"
+#include "support/MessageLoop.h"
 
 #include <juce_events/juce_events.h>
 
@@ -44,16 +45,7 @@ struct Recorder : AsyncUrl::Listener
 
 // Runs the message loop until the condition holds; false if it never does (a hang guard, not a
 // time measurement).
-inline bool pumpUntil (const std::function<bool()>& done)
-{
-    for (int i = 0; i < 6000; ++i)
-    {
-        if (done())
-            return true;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    }
-    return done();
-}
+inline bool pumpUntil (const std::function<bool()>& done) { return hvntest::pumpUntil (done, 30000); }
 
 // A local port that nothing listens on.
 inline int closedLocalPort()

@@ -2,6 +2,7 @@
 
 #include "framework/overlays/PlatformServices.h"
 #include "product/processor/ZenthraParameters.h"
+#include "support/MessageLoop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -154,9 +155,7 @@ protected:
     // Lets the analysis of plot n run to its end, serving its message-manager lock requests.
     static void waitForAnalysis (HvnZenthraAudioProcessorEditor& editor, int n)
     {
-        for (int i = 0; i < 6000 && editor.isAnalysingReference (n); ++i)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-        ASSERT_FALSE (editor.isAnalysingReference (n));
+        ASSERT_TRUE (hvntest::pumpUntil ([&] { return ! editor.isAnalysingReference (n); }, 30000));
     }
 
     // The record that an audio file's analysis hands to the recent list.

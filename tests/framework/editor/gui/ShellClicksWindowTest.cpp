@@ -6,6 +6,7 @@
 #include "framework/editor/WidgetEvents.h"
 #include "framework/overlays/HelpTexts.h"
 #include "framework/overlays/SettingsOverlay.h"
+#include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -52,12 +53,7 @@ protected:
         GlobalSettingsStore::releaseDocument();
     }
 
-    static bool pumpUntil (const std::function<bool()>& done)
-    {
-        for (int i = 0; i < 4000 && ! done(); ++i)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-        return done();
-    }
+    static bool pumpUntil (const std::function<bool()>& done) { return hvntest::pumpUntil (done, 20000); }
 
     // Lets the tick bring the toolbar's enabled and visible states up to date.
     void settle()
