@@ -310,7 +310,9 @@ void forward (const FftSetup& s, const T* input, T* output, T* scratch)
                      }
 #endif
                      runFusedPass<ScalarTerm<T>> (ido, l1, in, out, waA, waB, ordered);
-                 });
+                 },
+                 [] (int p, int groups, int colStride, const T* in, T* out)
+                 { runFirstPassOfOnes<ScalarPolicy<T>> (p, groups, colStride, in, out); });
 }
 
 template <typename T>

@@ -283,7 +283,14 @@ void realFftForwardStereoAvx (const FftSetup& s, const S_Sample* input, S_Sample
                  },
                  [] (int ido, int) { return ido >= fuseMinIdo; },
                  [] (int ido, int l1, const S_Sample* in, S_Sample* out, const S_Sample* waA, const S_Sample* waB, bool ordered)
-                 { runFusedPass<StereoDuo> (ido, l1, in, out, waA, waB, ordered); });
+                 { runFusedPass<StereoDuo> (ido, l1, in, out, waA, waB, ordered); },
+                 [] (int p, int groups, int colStride, const S_Sample* in, S_Sample* out)
+                 {
+                     if (groups % 2 == 0)
+                         runFirstPassOfOnes<PairPolicy> (p, groups, colStride, in, out);
+                     else
+                         runFirstPassOfOnes<ScalarPolicy<S_Sample>> (p, groups, colStride, in, out);
+                 });
 }
 
 void realFftForwardMonoAvx (const FftSetup& s, const double* input, double* output, double* scratch)
@@ -299,7 +306,14 @@ void realFftForwardMonoAvx (const FftSetup& s, const double* input, double* outp
                  },
                  [] (int ido, int) { return ido >= fuseMinIdo; },
                  [] (int ido, int l1, const double* in, double* out, const double* waA, const double* waB, bool ordered)
-                 { runFusedPass<MonoQuad> (ido, l1, in, out, waA, waB, ordered); });
+                 { runFusedPass<MonoQuad> (ido, l1, in, out, waA, waB, ordered); },
+                 [] (int p, int groups, int colStride, const double* in, double* out)
+                 {
+                     if (groups % 4 == 0)
+                         runFirstPassOfOnes<MonoGroupsPolicy> (p, groups, colStride, in, out);
+                     else
+                         runFirstPassOfOnes<ScalarPolicy<double>> (p, groups, colStride, in, out);
+                 });
 }
 
 } // namespace hvn::detail

@@ -693,6 +693,69 @@ void stageOffsets (const FftSetup& s, int* offsets)
     }
 }
 
+// The first pass (groups of one term) of radix 3 or 5 for `groups` groups whose columns lie
+// colStride apart; the expressions of radf3 and radf5.
+template <typename Pol, int P, typename T>
+void firstPassOfOnes (int groups, int colStride, const T* ccp, T* chp)
+{
+    using V = typename Pol::V;
+    const auto cc = Pol::in (ccp, 1);
+    auto ch = Pol::out (chp, P);
+    for (int k = 0; k < groups; k += Pol::kStep)
+    {
+        auto x = [&] (int j) -> V { return cc[k + colStride * j]; };
+        if constexpr (P == 3)
+        {
+            const V cr2 = x (1) + x (2);
+            ch[3 * k] = x (0) + cr2;
+            ch[3 * k + 2] = tauiForward * (x (2) - x (1));
+            ch[3 * k + 1] = x (0) + taur * cr2;
+        }
+        else
+        {
+            const V cr2 = x (4) + x (1);
+            const V ci5 = x (4) - x (1);
+            const V cr3 = x (3) + x (2);
+            const V ci4 = x (3) - x (2);
+            ch[5 * k] = x (0) + cr2 + cr3;
+            ch[5 * k + 1] = x (0) + tr11 * cr2 + tr12 * cr3;
+            ch[5 * k + 2] = ti11 * ci5 + ti12 * ci4;
+            ch[5 * k + 3] = x (0) + tr12 * cr2 + tr11 * cr3;
+            ch[5 * k + 4] = ti12 * ci5 - ti11 * ci4;
+        }
+    }
+}
+
+template <typename Pol, typename T>
+void runFirstPassOfOnes (int p, int groups, int colStride, const T* in, T* out)
+{
+    if (p == 3)
+        firstPassOfOnes<Pol, 3> (groups, colStride, in, out);
+    else
+        firstPassOfOnes<Pol, 5> (groups, colStride, in, out);
+}
+
+// Groups of the second pass per block of fusedFirstPair.
+constexpr int firstPairBlock = 32;
+
+// The first two passes when both are radix 3 or 5: block by block of the second pass's groups,
+// the first pass's outputs they read wait in a buffer that stays in L1 instead of a whole array.
+// first (p, groups, colStride, in, out) runs runFirstPassOfOnes, run is forwardWith's pass runner.
+template <typename T, typename FirstRunner, typename PassRunner>
+void fusedFirstPair (int p1, int p2, int n, const T* cc, T* ch, const T* waB, FirstRunner& first, PassRunner& run)
+{
+    alignas (64) T block[firstPairBlock * 25];
+    const int l1a = n / p1;
+    const int l1b = l1a / p2;
+    for (int k0 = 0; k0 < l1b; k0 += firstPairBlock)
+    {
+        const int g = (l1b - k0 < firstPairBlock) ? l1b - k0 : firstPairBlock;
+        for (int jp = 0; jp < p2; ++jp)
+            first (p1, g, l1a, cc + k0 + l1b * jp, block + p1 * g * jp);
+        run (p2, p1, g, block, ch + p1 * p2 * k0, waB, false);
+    }
+}
+
 // The fused pair of radix-4 passes; ordered as in runForwardPass.
 template <typename C, typename T>
 void runFusedPass (int ido, int l1, const T* in, T* out, const T* waA, const T* waB, bool ordered)
@@ -734,9 +797,9 @@ void runForwardPass (int p, int ido, int l1, const T* in, T* out, const T* wa, b
 // pass; ordered asks the last pass to write the ordered layout (runForwardPass). Two radix-4 passes
 // in a row go to fuse (ido, l1, in, out, twiddles, next twiddles, ordered) when canFuse (ido, l1)
 // says so (radf44).
-template <typename T, typename PassRunner, typename CanFuse, typename FusedRunner>
+template <typename T, typename PassRunner, typename CanFuse, typename FusedRunner, typename FirstRunner>
 void forwardWith (const FftSetup& s, const T* input, T* output, T* scratch, PassRunner run, CanFuse canFuse,
-                  FusedRunner fuse)
+                  FusedRunner fuse, FirstRunner first)
 {
     const int n = s.size;
     const int nf = s.factors[1];
@@ -757,10 +820,14 @@ void forwardWith (const FftSetup& s, const T* input, T* output, T* scratch, Pass
     {
         return f >= 1 && s.factors[2 + f] == 4 && s.factors[1 + f] == 4 && canFuse (n / l2, l2 / 4);
     };
+    // The first two passes, when both are radix 3 or 5 (fusedFirstPair).
+    auto oddRadix = [] (int p) { return p == 3 || p == 5; };
+    const bool firstPair = nf >= 2 && oddRadix (s.factors[1 + nf]) && oddRadix (s.factors[nf])
+                           && (n / (s.factors[1 + nf] * s.factors[nf])) % 4 == 0;
     int steps = 0;
     for (int f = nf - 1, l2 = n; f >= 0; ++steps)
     {
-        const bool two = fusesAt (f, l2);
+        const bool two = fusesAt (f, l2) || (firstPair && f == nf - 1);
         l2 /= s.factors[2 + f] * (two ? s.factors[1 + f] : 1);
         f -= two ? 2 : 1;
     }
@@ -786,7 +853,14 @@ void forwardWith (const FftSetup& s, const T* input, T* output, T* scratch, Pass
         const int p = s.factors[2 + f];
         const int l1 = l2 / p;
         const int ido = n / l2;
-        if (fusesAt (f, l2))
+        if (firstPair && f == nf - 1)
+        {
+            const int p2 = s.factors[1 + f];
+            fusedFirstPair (p, p2, n, src, target, wa + offsets[f - 1], first, run);
+            l2 = l1 / p2;
+            f -= 2;
+        }
+        else if (fusesAt (f, l2))
         {
             fuse (ido, l1, src, target, wa + offsets[f], wa + offsets[f - 1], direct && f == 1);
             l2 = l1 / 4;
