@@ -311,8 +311,8 @@ void forward (const FftSetup& s, const T* input, T* output, T* scratch)
 #endif
                      runFusedPass<ScalarTerm<T>> (ido, l1, in, out, waA, waB, ordered);
                  },
-                 [] (int p, int groups, int colStride, const T* in, T* out)
-                 { runFirstPassOfOnes<ScalarPolicy<T>> (p, groups, colStride, in, out); });
+                 [] (int p1, int p2, int n, const T* in, T* out, const T* waB)
+                 { runFirstPair<ScalarPolicy<T>> (p1, p2, n, in, out, waB); });
 }
 
 template <typename T>

@@ -43,6 +43,8 @@ struct PairIn
 
     Pair operator[] (int i) const noexcept
     {
+        if (stride == 1)
+            return { _mm256_loadu_pd (&p[i].left) };
         const __m128d lo = _mm_load_pd (&p[i].left);
         const __m128d hi = _mm_load_pd (&p[i + stride].left);
         return { _mm256_insertf128_pd (_mm256_castpd128_pd256 (lo), hi, 1) };
@@ -284,13 +286,8 @@ void realFftForwardStereoAvx (const FftSetup& s, const S_Sample* input, S_Sample
                  [] (int ido, int) { return ido >= fuseMinIdo; },
                  [] (int ido, int l1, const S_Sample* in, S_Sample* out, const S_Sample* waA, const S_Sample* waB, bool ordered)
                  { runFusedPass<StereoDuo> (ido, l1, in, out, waA, waB, ordered); },
-                 [] (int p, int groups, int colStride, const S_Sample* in, S_Sample* out)
-                 {
-                     if (groups % 2 == 0)
-                         runFirstPassOfOnes<PairPolicy> (p, groups, colStride, in, out);
-                     else
-                         runFirstPassOfOnes<ScalarPolicy<S_Sample>> (p, groups, colStride, in, out);
-                 });
+                 [] (int p1, int p2, int n, const S_Sample* in, S_Sample* out, const S_Sample* waB)
+                 { runFirstPair<PairPolicy> (p1, p2, n, in, out, waB); });
 }
 
 void realFftForwardMonoAvx (const FftSetup& s, const double* input, double* output, double* scratch)
@@ -307,13 +304,8 @@ void realFftForwardMonoAvx (const FftSetup& s, const double* input, double* outp
                  [] (int ido, int) { return ido >= fuseMinIdo; },
                  [] (int ido, int l1, const double* in, double* out, const double* waA, const double* waB, bool ordered)
                  { runFusedPass<MonoQuad> (ido, l1, in, out, waA, waB, ordered); },
-                 [] (int p, int groups, int colStride, const double* in, double* out)
-                 {
-                     if (groups % 4 == 0)
-                         runFirstPassOfOnes<MonoGroupsPolicy> (p, groups, colStride, in, out);
-                     else
-                         runFirstPassOfOnes<ScalarPolicy<double>> (p, groups, colStride, in, out);
-                 });
+                 [] (int p1, int p2, int n, const double* in, double* out, const double* waB)
+                 { runFirstPair<MonoGroupsPolicy> (p1, p2, n, in, out, waB); });
 }
 
 } // namespace hvn::detail

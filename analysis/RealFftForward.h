@@ -693,66 +693,122 @@ void stageOffsets (const FftSetup& s, int* offsets)
     }
 }
 
-// The first pass (groups of one term) of radix 3 or 5 for `groups` groups whose columns lie
-// colStride apart; the expressions of radf3 and radf5.
-template <typename Pol, int P, typename T>
-void firstPassOfOnes (int groups, int colStride, const T* ccp, T* chp)
+// Twiddle pair (re, im) at p, spread over the groups a register of the policy carries.
+template <typename Pol, typename T>
+HVN_FFT_INLINE void twiddleOf (const T* p, typename Pol::V& re, typename Pol::V& im) noexcept
+{
+    if constexpr (HasGroupedTerms<Pol>::value)
+        Pol::loadTwiddle (p, re, im);
+    else
+    {
+        re = p[0];
+        im = p[1];
+    }
+}
+
+// A butterfly of the second of the first two passes (firstPairInRegisters) at term i: the first
+// pass's outputs in a[], its own in o[], both at pos + ido * column.
+template <typename Pol, typename T, int Ido>
+struct RegisterIo
 {
     using V = typename Pol::V;
-    const auto cc = Pol::in (ccp, 1);
-    auto ch = Pol::out (chp, P);
-    for (int k = 0; k < groups; k += Pol::kStep)
+    const V* a;
+    V* o;
+    const T* const* wa;
+    int i;
+
+    HVN_FFT_INLINE void ld (int j, V& re, V& im) const noexcept
     {
-        auto x = [&] (int j) -> V { return cc[k + colStride * j]; };
-        if constexpr (P == 3)
+        re = a[i - 1 + Ido * j];
+        im = a[i + Ido * j];
+    }
+    HVN_FFT_INLINE void tw (int n, V& re, V& im) const noexcept { twiddleOf<Pol> (wa[n] + (i - 2), re, im); }
+    HVN_FFT_INLINE void st (int j, V re, V im) const noexcept
+    {
+        o[i - 1 + Ido * j] = re;
+        o[i + Ido * j] = im;
+    }
+    HVN_FFT_INLINE void stRev (int j, V re, V im) const noexcept
+    {
+        o[Ido - i - 1 + Ido * j] = re;
+        o[Ido - i + Ido * j] = im;
+    }
+};
+
+// First part (the group's term 0) of a radix 3 or 5 pass: x (j) reads column j, out (pos) is the
+// output at pos; the expressions of radf3 and radf5, with ido the group length.
+template <int P, typename V, typename X, typename Out>
+HVN_FFT_INLINE void firstPartOdd (int ido, const X& x, const Out& out)
+{
+    if constexpr (P == 3)
+    {
+        const V cr2 = x (1) + x (2);
+        out (0) = x (0) + cr2;
+        out (2 * ido) = tauiForward * (x (2) - x (1));
+        out (ido - 1 + ido) = x (0) + taur * cr2;
+    }
+    else
+    {
+        const V cr2 = x (4) + x (1);
+        const V ci5 = x (4) - x (1);
+        const V cr3 = x (3) + x (2);
+        const V ci4 = x (3) - x (2);
+        out (0) = x (0) + cr2 + cr3;
+        out (ido - 1 + ido) = x (0) + tr11 * cr2 + tr12 * cr3;
+        out (2 * ido) = ti11 * ci5 + ti12 * ci4;
+        out (ido - 1 + 3 * ido) = x (0) + tr12 * cr2 + tr11 * cr3;
+        out (4 * ido) = ti12 * ci5 - ti11 * ci4;
+    }
+}
+
+// The first two passes when both are radix 3 or 5 (the first has groups of one term): for each
+// group of the second pass (Pol::kStep of them at once), the P2 groups of the first pass it reads
+// are computed in registers, so the intermediate array is never written.
+template <typename Pol, int P1, int P2, typename T>
+void firstPairInRegisters (int n, const T* ccp, T* chp, const T* waBp)
+{
+    using V = typename Pol::V;
+    using Body = std::conditional_t<P2 == 3, Radf3Body, Radf5Body>;
+    const int l1a = n / P1;
+    const int l1b = l1a / P2;
+    const auto cc = Pol::in (ccp, 1);
+    auto ch = Pol::out (chp, P1 * P2);
+    const T* waB[4] = { waBp, waBp + P1, waBp + 2 * P1, waBp + 3 * P1 };
+    for (int k = 0; k < l1b; k += Pol::kStep)
+    {
+        V a[P1 * P2];
+        for (int jp = 0; jp < P2; ++jp)
         {
-            const V cr2 = x (1) + x (2);
-            ch[3 * k] = x (0) + cr2;
-            ch[3 * k + 2] = tauiForward * (x (2) - x (1));
-            ch[3 * k + 1] = x (0) + taur * cr2;
+            const int g = k + l1b * jp;
+            firstPartOdd<P1, V> (
+                1, [&] (int j) -> V { return cc[g + l1a * j]; }, [&] (int pos) -> V& { return a[pos + P1 * jp]; });
         }
-        else
-        {
-            const V cr2 = x (4) + x (1);
-            const V ci5 = x (4) - x (1);
-            const V cr3 = x (3) + x (2);
-            const V ci4 = x (3) - x (2);
-            ch[5 * k] = x (0) + cr2 + cr3;
-            ch[5 * k + 1] = x (0) + tr11 * cr2 + tr12 * cr3;
-            ch[5 * k + 2] = ti11 * ci5 + ti12 * ci4;
-            ch[5 * k + 3] = x (0) + tr12 * cr2 + tr11 * cr3;
-            ch[5 * k + 4] = ti12 * ci5 - ti11 * ci4;
-        }
+        V o[P1 * P2];
+        firstPartOdd<P2, V> (
+            P1, [&] (int j) -> V { return a[P1 * j]; }, [&] (int pos) -> V& { return o[pos]; });
+        for (int i = 2; i < P1; i += 2)
+            Body::template run<V> (RegisterIo<Pol, T, P1> { a, o, waB, i });
+        for (int m = 0; m < P1 * P2; ++m)
+            ch[m + P1 * P2 * k] = o[m];
     }
 }
 
 template <typename Pol, typename T>
-void runFirstPassOfOnes (int p, int groups, int colStride, const T* in, T* out)
+void runFirstPair (int p1, int p2, int n, const T* in, T* out, const T* waB)
 {
-    if (p == 3)
-        firstPassOfOnes<Pol, 3> (groups, colStride, in, out);
-    else
-        firstPassOfOnes<Pol, 5> (groups, colStride, in, out);
-}
-
-// Groups of the second pass per block of fusedFirstPair.
-constexpr int firstPairBlock = 32;
-
-// The first two passes when both are radix 3 or 5: block by block of the second pass's groups,
-// the first pass's outputs they read wait in a buffer that stays in L1 instead of a whole array.
-// first (p, groups, colStride, in, out) runs runFirstPassOfOnes, run is forwardWith's pass runner.
-template <typename T, typename FirstRunner, typename PassRunner>
-void fusedFirstPair (int p1, int p2, int n, const T* cc, T* ch, const T* waB, FirstRunner& first, PassRunner& run)
-{
-    alignas (64) T block[firstPairBlock * 25];
-    const int l1a = n / p1;
-    const int l1b = l1a / p2;
-    for (int k0 = 0; k0 < l1b; k0 += firstPairBlock)
+    if (p1 == 3)
     {
-        const int g = (l1b - k0 < firstPairBlock) ? l1b - k0 : firstPairBlock;
-        for (int jp = 0; jp < p2; ++jp)
-            first (p1, g, l1a, cc + k0 + l1b * jp, block + p1 * g * jp);
-        run (p2, p1, g, block, ch + p1 * p2 * k0, waB, false);
+        if (p2 == 3)
+            firstPairInRegisters<Pol, 3, 3> (n, in, out, waB);
+        else
+            firstPairInRegisters<Pol, 3, 5> (n, in, out, waB);
+    }
+    else
+    {
+        if (p2 == 3)
+            firstPairInRegisters<Pol, 5, 3> (n, in, out, waB);
+        else
+            firstPairInRegisters<Pol, 5, 5> (n, in, out, waB);
     }
 }
 
@@ -820,7 +876,8 @@ void forwardWith (const FftSetup& s, const T* input, T* output, T* scratch, Pass
     {
         return f >= 1 && s.factors[2 + f] == 4 && s.factors[1 + f] == 4 && canFuse (n / l2, l2 / 4);
     };
-    // The first two passes, when both are radix 3 or 5 (fusedFirstPair).
+    // The first two passes, when both are radix 3 or 5, go to first (p1, p2, n, in, out, second
+    // pass's twiddles) (firstPairInRegisters).
     auto oddRadix = [] (int p) { return p == 3 || p == 5; };
     const bool firstPair = nf >= 2 && oddRadix (s.factors[1 + nf]) && oddRadix (s.factors[nf])
                            && (n / (s.factors[1 + nf] * s.factors[nf])) % 4 == 0;
@@ -856,7 +913,7 @@ void forwardWith (const FftSetup& s, const T* input, T* output, T* scratch, Pass
         if (firstPair && f == nf - 1)
         {
             const int p2 = s.factors[1 + f];
-            fusedFirstPair (p, p2, n, src, target, wa + offsets[f - 1], first, run);
+            first (p, p2, n, src, target, wa + offsets[f - 1]);
             l2 = l1 / p2;
             f -= 2;
         }

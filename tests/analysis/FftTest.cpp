@@ -493,3 +493,48 @@ TEST (RealFft, AccuracyAgainstLongDoubleDft)
         EXPECT_LT (relativeRms, 5e-16) << "N=" << n;
     }
 }
+
+// Pairs of passes run as one sweep (two radix-4 passes; the first two passes when both are radix 3
+// or 5), the pair last or not, with odd or even groups, ordered output written directly or not:
+// every such plan shape against the reference DFT, in every build.
+TEST (RealFft, FusedPassShapesMatchReferenceDft)
+{
+    struct Restore
+    {
+        ~Restore() { hvn::detail::setRealFftVectorLimit (1); }
+    } restore;
+
+    const int shapes[] = {
+        16,   // 4 4: one fused pair writing the ordered layout, groups of one term
+        32,   // 2 4 4
+        48,   // 4 4 3: fused pair with odd groups, ordered
+        64,   // 4 4 4
+        96,   // 2 4 4 3
+        144,  // 4 4 3 3: first pair 3 3, fused 4 4 ordered
+        192,  // 4 4 4 3
+        720,  // 4 4 3 3 5: first pair 5 3
+        768,  // 4 4 4 4 3: fused 4 4 twice, the last with even groups, ordered
+        900,  // 4 3 3 5 5: first pair 5 5
+        1200, // 4 4 3 5 5
+        2304, // 4 4 4 4 3 3
+    };
+    for (int level = 0; level <= hvn::detail::realFftVectorLevel(); ++level)
+    {
+        hvn::detail::setRealFftVectorLimit (level);
+        for (int n : shapes)
+        {
+            SCOPED_TRACE ("N=" + std::to_string (n) + " vector level " + std::to_string (level));
+            SetupPtr s (createFftSetup (n));
+            ASSERT_NE (s, nullptr);
+            std::mt19937 rng ((unsigned) n + 11);
+            std::uniform_real_distribution<double> d (-1.0, 1.0);
+            std::vector<double> x ((size_t) n);
+            for (auto& v : x)
+                v = d (rng);
+            std::vector<int> bins;
+            for (int k = 0; k <= n / 2; ++k)
+                bins.push_back (k);
+            expectMatchesDft (x, forwardOf (*s, x), bins, 1e-11 * n);
+        }
+    }
+}
