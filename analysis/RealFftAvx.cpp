@@ -103,6 +103,22 @@ struct PairPolicy
         re = { _mm256_broadcast_pd (reinterpret_cast<const __m128d*> (&p[0].left)) };
         im = { _mm256_broadcast_pd (reinterpret_cast<const __m128d*> (&p[1].left)) };
     }
+    // o[m] holds term m of both groups; the second group's run starts stride after the first's.
+    static constexpr bool storesRuns = true;
+    static void storeRun (S_Sample* p, int stride, const V* o, int count) noexcept
+    {
+        int m = 0;
+        for (; m + 2 <= count; m += 2)
+        {
+            _mm256_storeu_pd (&p[m].left, _mm256_permute2f128_pd (o[m].v, o[m + 1].v, 0x20));
+            _mm256_storeu_pd (&p[stride + m].left, _mm256_permute2f128_pd (o[m].v, o[m + 1].v, 0x31));
+        }
+        for (; m < count; ++m)
+        {
+            _mm_storeu_pd (&p[m].left, _mm256_castpd256_pd128 (o[m].v));
+            _mm_storeu_pd (&p[stride + m].left, _mm256_extractf128_pd (o[m].v, 1));
+        }
+    }
     static PairIn in (const S_Sample* p, int stride) noexcept { return { p, stride }; }
     static PairOut out (S_Sample* p, int stride) noexcept { return { p, stride }; }
     static PairTwiddles twiddles (const S_Sample* p) noexcept { return { p }; }
@@ -186,6 +202,26 @@ struct MonoGroupsPolicy
     {
         re = { _mm256_broadcast_sd (p) };
         im = { _mm256_broadcast_sd (p + 1) };
+    }
+    // o[m] holds term m of the four groups; their runs start stride apart. Four terms at a time
+    // go through a 4 x 4 transpose.
+    static constexpr bool storesRuns = true;
+    static void storeRun (double* p, int stride, const V* o, int count) noexcept
+    {
+        int m = 0;
+        for (; m + 4 <= count; m += 4)
+        {
+            const __m256d t0 = _mm256_unpacklo_pd (o[m].v, o[m + 1].v);     // g0 m, m+1; g2 m, m+1
+            const __m256d t1 = _mm256_unpackhi_pd (o[m].v, o[m + 1].v);     // g1, g3
+            const __m256d t2 = _mm256_unpacklo_pd (o[m + 2].v, o[m + 3].v); // g0 m+2, m+3; g2
+            const __m256d t3 = _mm256_unpackhi_pd (o[m + 2].v, o[m + 3].v); // g1, g3
+            _mm256_storeu_pd (p + m, _mm256_permute2f128_pd (t0, t2, 0x20));
+            _mm256_storeu_pd (p + stride + m, _mm256_permute2f128_pd (t1, t3, 0x20));
+            _mm256_storeu_pd (p + 2 * stride + m, _mm256_permute2f128_pd (t0, t2, 0x31));
+            _mm256_storeu_pd (p + 3 * stride + m, _mm256_permute2f128_pd (t1, t3, 0x31));
+        }
+        for (; m < count; ++m)
+            QuadRef { p + m, stride } = o[m];
     }
     static QuadIn in (const double* p, int stride) noexcept { return { p, stride }; }
     static QuadOut out (double* p, int stride) noexcept { return { p, stride }; }

@@ -148,6 +148,17 @@ struct TermMajor<Pol, std::void_t<decltype (Pol::termMajor)>> : std::bool_consta
 {
 };
 
+// Policies that store a run of terms of all their groups at once (Pol::storeRun).
+template <typename Pol, typename = void>
+struct StoresRuns : std::false_type
+{
+};
+
+template <typename Pol>
+struct StoresRuns<Pol, std::void_t<decltype (Pol::storesRuns)>> : std::bool_constant<Pol::storesRuns>
+{
+};
+
 // Butterfly bodies of the inner loops; every value is computed by the same expression whatever the
 // access, so all forms give the same bits.
 struct Radf2Body
@@ -788,8 +799,13 @@ void firstPairInRegisters (int n, const T* ccp, T* chp, const T* waBp)
             P1, [&] (int j) -> V { return a[P1 * j]; }, [&] (int pos) -> V& { return o[pos]; });
         for (int i = 2; i < P1; i += 2)
             Body::template run<V> (RegisterIo<Pol, T, P1> { a, o, waB, i });
-        for (int m = 0; m < P1 * P2; ++m)
-            ch[m + P1 * P2 * k] = o[m];
+        if constexpr (StoresRuns<Pol>::value)
+            Pol::storeRun (chp + P1 * P2 * k, P1 * P2, o, P1 * P2);
+        else
+        {
+            for (int m = 0; m < P1 * P2; ++m)
+                ch[m + P1 * P2 * k] = o[m];
+        }
     }
 }
 
