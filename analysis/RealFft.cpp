@@ -300,16 +300,16 @@ void forward (const FftSetup& s, const T* input, T* output, T* scratch)
                      runForwardPass<ScalarPolicy<T>> (p, ido, l1, in, out, wa, ordered);
                  },
                  [] (int ido, int) { return ido >= fuseMinIdo; },
-                 [] (int ido, int l1, const T* in, T* out, const T* waA, const T* waB, bool ordered)
+                 [] (int p2, int ido, int l1, const T* in, T* out, const T* waA, const T* waB, bool ordered)
                  {
 #if HVN_STEREO_SSE2
                      if constexpr (std::is_same_v<T, double>)
                      {
-                         runFusedPass<MonoTwo> (ido, l1, in, out, waA, waB, ordered);
+                         runFusedPass<MonoTwo> (p2, ido, l1, in, out, waA, waB, ordered);
                          return;
                      }
 #endif
-                     runFusedPass<ScalarTerm<T>> (ido, l1, in, out, waA, waB, ordered);
+                     runFusedPass<ScalarTerm<T>> (p2, ido, l1, in, out, waA, waB, ordered);
                  },
                  [] (int p1, int p2, int n, const T* in, T* out, const T* waB)
                  { runFirstPair<ScalarPolicy<T>> (p1, p2, n, in, out, waB); });

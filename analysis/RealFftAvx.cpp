@@ -320,8 +320,8 @@ void realFftForwardStereoAvx (const FftSetup& s, const S_Sample* input, S_Sample
                          runForwardPass<ScalarPolicy<S_Sample>> (p, ido, l1, in, out, wa, ordered);
                  },
                  [] (int ido, int) { return ido >= fuseMinIdo; },
-                 [] (int ido, int l1, const S_Sample* in, S_Sample* out, const S_Sample* waA, const S_Sample* waB, bool ordered)
-                 { runFusedPass<StereoDuo> (ido, l1, in, out, waA, waB, ordered); },
+                 [] (int p2, int ido, int l1, const S_Sample* in, S_Sample* out, const S_Sample* waA, const S_Sample* waB, bool ordered)
+                 { runFusedPass<StereoDuo> (p2, ido, l1, in, out, waA, waB, ordered); },
                  [] (int p1, int p2, int n, const S_Sample* in, S_Sample* out, const S_Sample* waB)
                  { runFirstPair<PairPolicy> (p1, p2, n, in, out, waB); });
 }
@@ -338,8 +338,8 @@ void realFftForwardMonoAvx (const FftSetup& s, const double* input, double* outp
                          runForwardPass<ScalarPolicy<double>> (p, ido, l1, in, out, wa, ordered);
                  },
                  [] (int ido, int) { return ido >= fuseMinIdo; },
-                 [] (int ido, int l1, const double* in, double* out, const double* waA, const double* waB, bool ordered)
-                 { runFusedPass<MonoQuad> (ido, l1, in, out, waA, waB, ordered); },
+                 [] (int p2, int ido, int l1, const double* in, double* out, const double* waA, const double* waB, bool ordered)
+                 { runFusedPass<MonoQuad> (p2, ido, l1, in, out, waA, waB, ordered); },
                  [] (int p1, int p2, int n, const double* in, double* out, const double* waB)
                  { runFirstPair<MonoGroupsPolicy> (p1, p2, n, in, out, waB); });
 }

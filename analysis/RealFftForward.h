@@ -32,7 +32,7 @@ constexpr double tr12 = -0.8090169943749473;   // cos 144
 constexpr double ti11 = 0.9510565162951535;    // sin 72
 constexpr double ti12 = 0.5877852522924732;    // sin 144
 constexpr int maxFactors = 13;
-// Shortest groups whose pairs of radix-4 passes run fused (radf44).
+// Shortest groups whose radix-4 pass runs fused with the next (radf4x).
 #ifndef HVN_FFT_FUSE_MIN_IDO
  #define HVN_FFT_FUSE_MIN_IDO 1
 #endif
@@ -510,7 +510,7 @@ struct ScalarTerm
     static void storeReversed (T* p, V re, V im) noexcept { store (p, re, im); }
 };
 
-// Two radix-4 passes in one sweep over memory (see radf44): the first pass's butterflies read the
+// A radix-4 pass and the pass after it in one sweep over memory (see radf4x): the first pass's butterflies read the
 // input and leave their four outputs in registers (slot[2j], slot[2j+1]).
 template <typename C, typename T>
 struct FusedFirstIo
@@ -574,44 +574,47 @@ struct FusedSecondIo
     }
 };
 
-// Butterflies of the first pass at term i of the four groups that one group of the second pass
-// reads, then the second pass's four butterflies those outputs make: terms i, 2 ido - i, 2 ido + i
-// and 4 ido - i. Same expressions as the two passes, so the same bits.
-template <typename C, typename T>
-HVN_FFT_INLINE void fused44Step (int ido, int l1, int l1b, int k2, int i, const T* cc, T* chk,
-                                 const T* const* waA, const T* const* waB)
+// Butterflies of the first pass at term i of the P2 groups that one group of the second pass reads,
+// then the second pass's four butterflies those outputs make: terms i, 2 ido - i, 2 ido + i and
+// 4 ido - i. Same expressions as the two passes, so the same bits.
+template <int P2, typename C, typename T>
+HVN_FFT_INLINE void fused4Step (int ido, int l1, int l1b, int k2, int i, const T* cc, T* chk, const T* const* waA,
+                                const T* const* waB)
 {
     using V = typename C::V;
-    V a[4][4][2];
-    for (int jp = 0; jp < 4; ++jp)
+    using Body = std::conditional_t<P2 == 4, Radf4Body, Radf2Body>;
+    V a[P2][4][2];
+    for (int jp = 0; jp < P2; ++jp)
         Radf4Body::run<V> (FusedFirstIo<C, T> { cc + ido * (k2 + l1b * jp), waA, ido * l1, i, &a[jp][0][0] });
     const int idoB = 4 * ido;
-    Radf4Body::run<V> (FusedSecondIo<C, T, false> { &a[0][0][0], 8, waB, chk, idoB, i });
-    Radf4Body::run<V> (FusedSecondIo<C, T, true> { &a[0][1][0], 8, waB, chk, idoB, 2 * ido - i });
-    Radf4Body::run<V> (FusedSecondIo<C, T, false> { &a[0][2][0], 8, waB, chk, idoB, 2 * ido + i });
-    Radf4Body::run<V> (FusedSecondIo<C, T, true> { &a[0][3][0], 8, waB, chk, idoB, 4 * ido - i });
+    Body::template run<V> (FusedSecondIo<C, T, false> { &a[0][0][0], 8, waB, chk, idoB, i });
+    Body::template run<V> (FusedSecondIo<C, T, true> { &a[0][1][0], 8, waB, chk, idoB, 2 * ido - i });
+    Body::template run<V> (FusedSecondIo<C, T, false> { &a[0][2][0], 8, waB, chk, idoB, 2 * ido + i });
+    Body::template run<V> (FusedSecondIo<C, T, true> { &a[0][3][0], 8, waB, chk, idoB, 4 * ido - i });
 }
 
-// A radix-4 pass (ido, l1) and the radix-4 pass after it (4 ido, l1 / 4) in one sweep, so the
-// intermediate array is never written. C carries several terms per register on the long runs.
-template <typename C, bool Ordered = false, typename T>
-void radf44 (int ido, int l1, const T* cc, T* chp, const T* waAp, const T* waBp)
+// A radix-4 pass (ido, l1) and the radix-P2 pass after it (4 ido, l1 / P2; P2 is 4 or 2) in one
+// sweep, so the intermediate array is never written. C carries several terms per register on the
+// long runs.
+template <typename C, int P2, bool Ordered = false, typename T>
+void radf4x (int ido, int l1, const T* cc, T* chp, const T* waAp, const T* waBp)
 {
-    const int l1b = l1 / 4;
+    using Body = std::conditional_t<P2 == 4, Radf4Body, Radf2Body>;
+    const int l1b = l1 / P2;
     const int idoB = 4 * ido;
     const int stride = ido * l1; // first pass: from one input column to the next
     const T* waA[3] = { waAp, waAp + ido, waAp + 2 * ido };
     const T* waB[3] = { waBp, waBp + idoB, waBp + 2 * idoB };
-    const auto och = firstPartOut<ScalarPolicy<T>, Ordered> (chp, 4 * idoB);
+    const auto och = firstPartOut<ScalarPolicy<T>, Ordered> (chp, P2 * idoB);
 
     for (int k2 = 0; k2 < l1b; ++k2)
     {
-        T* chk = chp + 4 * idoB * k2;
+        T* chk = chp + P2 * idoB * k2;
 
         // The first pass's first and last terms: sp[j'][column][0] at the column's start,
         // [1] at its end (the same place when ido is 1).
-        T sp[4][4][2];
-        for (int jp = 0; jp < 4; ++jp)
+        T sp[P2][4][2];
+        for (int jp = 0; jp < P2; ++jp)
         {
             const T* c = cc + ido * (k2 + l1b * jp);
             const T tr1 = c[stride] + c[3 * stride];
@@ -635,39 +638,46 @@ void radf44 (int ido, int l1, const T* cc, T* chp, const T* waAp, const T* waBp)
             }
         }
 
-        // Second pass, first term (column starts) ...
+        // Second pass, first term (column starts) and last term (column ends; 4 ido is even) ...
+        const int base = P2 * idoB * k2;
+        if constexpr (P2 == 4)
         {
-            const int base = 4 * idoB * k2;
             const T tr1 = sp[1][0][0] + sp[3][0][0];
             const T tr2 = sp[0][0][0] + sp[2][0][0];
             och[base] = tr1 + tr2;
             och[base + idoB - 1 + 3 * idoB] = tr2 - tr1;
             och[base + idoB - 1 + idoB] = sp[0][0][0] - sp[2][0][0];
             och[base + 2 * idoB] = sp[3][0][0] - sp[1][0][0];
-        }
-        // ... last term (column ends; 4 ido is even) ...
-        {
+
             const T a = sp[1][3][1];
             const T b = sp[3][3][1];
             const T cv = sp[2][3][1];
             const T d = sp[0][3][1];
             const T ti1 = minusHalfSqrt2 * (a + b);
-            const T tr1 = minusHalfSqrt2 * (b - a);
-            chk[idoB - 1] = tr1 + d;
-            chk[idoB - 1 + 2 * idoB] = d - tr1;
+            const T tr1b = minusHalfSqrt2 * (b - a);
+            chk[idoB - 1] = tr1b + d;
+            chk[idoB - 1 + 2 * idoB] = d - tr1b;
             chk[idoB] = ti1 - cv;
             chk[3 * idoB] = ti1 + cv;
+        }
+        else
+        {
+            och[base] = sp[0][0][0] + sp[1][0][0];
+            och[base + idoB - 1 + idoB] = sp[0][0][0] - sp[1][0][0];
+
+            chk[idoB] = -sp[1][3][1];
+            chk[idoB - 1] = sp[0][3][1];
         }
         // ... and the terms made of the first pass's first and last terms.
         auto special = [&] (int ip, int colRe, int endRe, int colIm, int endIm)
         {
-            T in[4][2];
-            for (int jp = 0; jp < 4; ++jp)
+            T in[P2][2];
+            for (int jp = 0; jp < P2; ++jp)
             {
                 in[jp][0] = sp[jp][colRe][endRe];
                 in[jp][1] = sp[jp][colIm][endIm];
             }
-            Radf4Body::run<T> (FusedSecondIo<ScalarTerm<T>, T, false> { &in[0][0], 2, waB, chk, idoB, ip });
+            Body::template run<T> (FusedSecondIo<ScalarTerm<T>, T, false> { &in[0][0], 2, waB, chk, idoB, ip });
         };
         special (2 * ido, 1, 1, 2, 0);
         if (ido % 2 == 0)
@@ -680,13 +690,12 @@ void radf44 (int ido, int l1, const T* cc, T* chp, const T* waAp, const T* waBp)
         if constexpr (C::W > 1)
         {
             for (; i + 2 * (C::W - 1) < ido; i += 2 * C::W)
-                fused44Step<C> (ido, l1, l1b, k2, i, cc, chk, waA, waB);
+                fused4Step<P2, C> (ido, l1, l1b, k2, i, cc, chk, waA, waB);
         }
         for (; i < ido; i += 2)
-            fused44Step<ScalarTerm<T>> (ido, l1, l1b, k2, i, cc, chk, waA, waB);
+            fused4Step<P2, ScalarTerm<T>> (ido, l1, l1b, k2, i, cc, chk, waA, waB);
     }
 }
-
 
 // Offset of each stage's twiddles in the table, in plan order.
 void stageOffsets (const FftSetup& s, int* offsets)
@@ -828,14 +837,24 @@ void runFirstPair (int p1, int p2, int n, const T* in, T* out, const T* waB)
     }
 }
 
-// The fused pair of radix-4 passes; ordered as in runForwardPass.
+// The fused pair of a radix-4 pass and a radix-p2 one (4 or 2); ordered as in runForwardPass.
 template <typename C, typename T>
-void runFusedPass (int ido, int l1, const T* in, T* out, const T* waA, const T* waB, bool ordered)
+void runFusedPass (int p2, int ido, int l1, const T* in, T* out, const T* waA, const T* waB, bool ordered)
 {
-    if (ordered)
-        radf44<C, true> (ido, l1, in, out + 1, waA, waB);
+    if (p2 == 4)
+    {
+        if (ordered)
+            radf4x<C, 4, true> (ido, l1, in, out + 1, waA, waB);
+        else
+            radf4x<C, 4> (ido, l1, in, out, waA, waB);
+    }
     else
-        radf44<C> (ido, l1, in, out, waA, waB);
+    {
+        if (ordered)
+            radf4x<C, 2, true> (ido, l1, in, out + 1, waA, waB);
+        else
+            radf4x<C, 2> (ido, l1, in, out, waA, waB);
+    }
 }
 
 // ordered: the last pass of a plan whose first factor is 2 or 4, writing the ordered layout into
@@ -866,9 +885,9 @@ void runForwardPass (int p, int ido, int l1, const T* in, T* out, const T* wa, b
 
 // Runs the passes last factor first, alternating between output and scratch, then reorders the
 // pass layout into the ordered layout. run (p, ido, l1, in, out, twiddles, ordered) performs one
-// pass; ordered asks the last pass to write the ordered layout (runForwardPass). Two radix-4 passes
-// in a row go to fuse (ido, l1, in, out, twiddles, next twiddles, ordered) when canFuse (ido, l1)
-// says so (radf44).
+// pass; ordered asks the last pass to write the ordered layout (runForwardPass). A radix-4 pass
+// followed by a radix-4 or radix-2 one goes to fuse (p2, ido, l1, in, out, twiddles, next
+// twiddles, ordered) when canFuse (ido, l1) says so (radf4x).
 template <typename T, typename PassRunner, typename CanFuse, typename FusedRunner, typename FirstRunner>
 void forwardWith (const FftSetup& s, const T* input, T* output, T* scratch, PassRunner run, CanFuse canFuse,
                   FusedRunner fuse, FirstRunner first)
@@ -890,7 +909,8 @@ void forwardWith (const FftSetup& s, const T* input, T* output, T* scratch, Pass
     // Whether the step at factor f fuses it with factor f - 1.
     auto fusesAt = [&] (int f, int l2)
     {
-        return f >= 1 && s.factors[2 + f] == 4 && s.factors[1 + f] == 4 && canFuse (n / l2, l2 / 4);
+        return f >= 1 && s.factors[2 + f] == 4 && (s.factors[1 + f] == 4 || s.factors[1 + f] == 2)
+               && canFuse (n / l2, l2 / 4);
     };
     // The first two passes, when both are radix 3 or 5, go to first (p1, p2, n, in, out, second
     // pass's twiddles) (firstPairInRegisters).
@@ -935,8 +955,9 @@ void forwardWith (const FftSetup& s, const T* input, T* output, T* scratch, Pass
         }
         else if (fusesAt (f, l2))
         {
-            fuse (ido, l1, src, target, wa + offsets[f], wa + offsets[f - 1], direct && f == 1);
-            l2 = l1 / 4;
+            const int p2 = s.factors[1 + f];
+            fuse (p2, ido, l1, src, target, wa + offsets[f], wa + offsets[f - 1], direct && f == 1);
+            l2 = l1 / p2;
             f -= 2;
         }
         else

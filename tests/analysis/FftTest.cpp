@@ -505,16 +505,20 @@ TEST (RealFft, FusedPassShapesMatchReferenceDft)
     } restore;
 
     const int shapes[] = {
+        8,    // 2 4: radix 4 fused with the radix 2 after it
         16,   // 4 4: one fused pair writing the ordered layout, groups of one term
+        24,   // 2 4 3: 4 2 fused with odd groups
         32,   // 2 4 4
         48,   // 4 4 3: fused pair with odd groups, ordered
         64,   // 4 4 4
         96,   // 2 4 4 3
         144,  // 4 4 3 3: first pair 3 3, fused 4 4 ordered
         192,  // 4 4 4 3
+        384,  // 2 4 4 4 3: 4 2 fused with even groups
         720,  // 4 4 3 3 5: first pair 5 3
         768,  // 4 4 4 4 3: fused 4 4 twice, the last with even groups, ordered
         900,  // 4 3 3 5 5: first pair 5 5
+        1152, // 2 4 4 4 3 3
         1200, // 4 4 3 5 5
         2304, // 4 4 4 4 3 3
     };
@@ -534,7 +538,14 @@ TEST (RealFft, FusedPassShapesMatchReferenceDft)
             std::vector<int> bins;
             for (int k = 0; k <= n / 2; ++k)
                 bins.push_back (k);
-            expectMatchesDft (x, forwardOf (*s, x), bins, 1e-11 * n);
+            const auto out = forwardOf (*s, x);
+            expectMatchesDft (x, out, bins, 1e-11 * n);
+
+            // In place the passes end in the scratch and a copy writes the ordered layout.
+            auto inPlace = x;
+            std::vector<double> work ((size_t) n);
+            fftTransform (s.get(), inPlace.data(), inPlace.data(), work.data(), 0);
+            EXPECT_EQ (inPlace, out);
         }
     }
 }
