@@ -39,6 +39,11 @@ function(quillo_add_juce_library name)
     target_include_directories(${name} INTERFACE $<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>)
     # JUCE 7.0.5 still calls a few curl functions that newer curl deprecates.
     target_compile_options(${name} PRIVATE -Wno-deprecated-declarations)
+    # UBSan suppressions only apply to checks that can recover: JUCE's own code gets that, so
+    # scripts/ubsan.supp can name its known reports; ours stays fatal at the first report.
+    if(QUILLO_SANITIZE)
+        target_compile_options(${name} PRIVATE -fsanitize-recover=undefined)
+    endif()
     set_target_properties(${name} PROPERTIES
         POSITION_INDEPENDENT_CODE TRUE
         VISIBILITY_INLINES_HIDDEN TRUE
