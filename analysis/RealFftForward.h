@@ -32,7 +32,8 @@ constexpr double tr12 = -0.8090169943749473;   // cos 144
 constexpr double ti11 = 0.9510565162951535;    // sin 72
 constexpr double ti12 = 0.5877852522924732;    // sin 144
 constexpr int maxFactors = 13;
-// Shortest groups whose radix-4 pass runs fused with the next (radf4x).
+// Shortest groups whose radix-4 pass runs fused with the next (radf4x). Measured: fusing even the
+// shortest pays (leaving groups below 16 unfused cost 2-8 %).
 #ifndef HVN_FFT_FUSE_MIN_IDO
  #define HVN_FFT_FUSE_MIN_IDO 1
 #endif
@@ -510,8 +511,8 @@ struct ScalarTerm
     static void storeReversed (T* p, V re, V im) noexcept { store (p, re, im); }
 };
 
-// A radix-4 pass and the pass after it in one sweep over memory (see radf4x): the first pass's butterflies read the
-// input and leave their four outputs in registers (slot[2j], slot[2j+1]).
+// A radix-4 pass and the pass after it in one sweep over memory (see radf4x): the first pass's
+// butterflies read the input and leave their four outputs in registers (slot[2j], slot[2j+1]).
 template <typename C, typename T>
 struct FusedFirstIo
 {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <random>
@@ -489,7 +490,9 @@ TEST (RealFft, AccuracyAgainstLongDoubleDft)
             refSq += re * re + im * im;
         }
         const double relativeRms = (double) std::sqrt (errSq / refSq);
-        RecordProperty ("relative_rms_error_" + std::to_string (n), std::to_string (relativeRms));
+        char figure[32];
+        std::snprintf (figure, sizeof (figure), "%.3g", relativeRms);
+        RecordProperty ("relative_rms_error_" + std::to_string (n), figure);
         EXPECT_LT (relativeRms, 5e-16) << "N=" << n;
     }
 }
