@@ -202,6 +202,29 @@ void FasterFFTAnalyzerProcessor<T>::AsyncThread::run()
         if (! wakeEvent.wait (10))
             continue;
         drainOnce();
+        touchAhead();
+    }
+}
+
+template <typename T>
+void FasterFFTAnalyzerProcessor<T>::AsyncThread::touchAhead() noexcept
+{
+    // A slot is written once per turn of the ring, so by then its page has gone cold and the
+    // audio thread's first store into it pays for bringing it back. A real store here, into the
+    // spare last sample that producers never fill, pays that on this thread instead. It is a
+    // different object from anything the producer writes, so the two do not race.
+    const auto cap = (std::int64_t) capacity;
+    const auto w = writeIndex.load (std::memory_order_acquire);
+    auto ahead = (nextTouch - w + cap) % cap;
+    if (ahead == 0 || ahead > touchDistance)
+    {
+        nextTouch = (w + 1) % cap; // overtaken, or just started
+        ahead = 1;
+    }
+    for (; ahead <= touchDistance; ++ahead)
+    {
+        chunks[(size_t) nextTouch].samples[SampleChunk<T>::maxSamples] = T {};
+        nextTouch = (nextTouch + 1) % cap;
     }
 }
 

@@ -102,6 +102,11 @@ public:
         void wake() noexcept { wakeEvent.signal(); }
 
     private:
+        // How many slots ahead of the producer this thread keeps touched (see touchAhead()).
+        static constexpr int touchDistance = 128;
+        void touchAhead() noexcept;
+        std::int64_t nextTouch = 0; // this thread's own
+
         // juce::Thread::notify takes a mutex; the audio thread must not.
         hvn::WakeEvent wakeEvent;
         std::atomic<std::int64_t> writeIndex { 0 };
