@@ -275,12 +275,11 @@ struct StereoDuo
     static constexpr int W = 2;
     using V = Pair;
 
+    // Half-register loads merged by insertion, which keeps the loads off the shuffle unit.
     static void load (const S_Sample* p, V& re, V& im) noexcept
     {
-        const __m256d a = _mm256_loadu_pd (&p[0].left);
-        const __m256d b = _mm256_loadu_pd (&p[2].left);
-        re = { _mm256_permute2f128_pd (a, b, 0x20) };
-        im = { _mm256_permute2f128_pd (a, b, 0x31) };
+        re = { _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_load_pd (&p[0].left)), _mm_load_pd (&p[2].left), 1) };
+        im = { _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_load_pd (&p[1].left)), _mm_load_pd (&p[3].left), 1) };
     }
     static void store (S_Sample* p, V re, V im) noexcept
     {
@@ -294,10 +293,8 @@ struct StereoDuo
     }
     static void loadReversed (const S_Sample* p, V& re, V& im) noexcept
     {
-        const __m256d a = _mm256_loadu_pd (&p[0].left);
-        const __m256d b = _mm256_loadu_pd (&p[2].left);
-        re = { _mm256_permute2f128_pd (b, a, 0x20) };
-        im = { _mm256_permute2f128_pd (b, a, 0x31) };
+        re = { _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_load_pd (&p[2].left)), _mm_load_pd (&p[0].left), 1) };
+        im = { _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_load_pd (&p[3].left)), _mm_load_pd (&p[1].left), 1) };
     }
 };
 
