@@ -88,10 +88,8 @@ struct PairPolicy
     static constexpr bool groupedTerms = true;
     static void loadTerms (const S_Sample* p, int stride, V& re, V& im) noexcept
     {
-        const __m256d a = _mm256_loadu_pd (&p[0].left);
-        const __m256d b = _mm256_loadu_pd (&p[stride].left);
-        re = { _mm256_permute2f128_pd (a, b, 0x20) };
-        im = { _mm256_permute2f128_pd (a, b, 0x31) };
+        re = { _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_load_pd (&p[0].left)), _mm_load_pd (&p[stride].left), 1) };
+        im = { _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_load_pd (&p[1].left)), _mm_load_pd (&p[stride + 1].left), 1) };
     }
     static void storeTerms (S_Sample* p, int stride, V re, V im) noexcept
     {
