@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -41,23 +42,29 @@ TEST_F (ProductEditorTest, TheDrawnCurvePeaksAtTheSinesColumn)
     editor->addToDesktop (0);
     editor->setVisible (true);
 
-    // Audio in real-time steps between the editor's own ticks.
-    auto play = [&] (const zenthratest::SampleFn& fn, int ms)
+    // Audio in real-time steps between the editor's own ticks, until the editor's curve for plot
+    // 0 has followed (a loaded machine may take longer than real time to analyse).
+    auto curveMaximum = [&]
     {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
-        while (juce::Time::getMillisecondCounter() < end)
+        const auto& c = editor->curves[0];
+        return c.empty() ? -1000.0 : *std::max_element (c.begin(), c.end());
+    };
+    auto playUntil = [&] (const zenthratest::SampleFn& fn, const std::function<bool()>& followed)
+    {
+        for (int step = 0; step < 6000 && ! followed(); ++step)
         {
             h.process (512, fn);
             juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
         }
+        return followed();
     };
 
-    play (zenthratest::sine (1000.0), 2500);
+    ASSERT_TRUE (playUntil (zenthratest::sine (1000.0), [&] { return curveMaximum() > -40.0; }));
     const int seen = grab.count();
     ASSERT_TRUE (pumpUntil ([&] { return grab.count() > seen + 2; }));
     const auto loud = grab.latest();
 
-    play ([] (int, int) { return 0.0; }, 4000);
+    ASSERT_TRUE (playUntil ([] (int, int) { return 0.0; }, [&] { return curveMaximum() < -150.0; }));
     const int seenQuiet = grab.count();
     ASSERT_TRUE (pumpUntil ([&] { return grab.count() > seenQuiet + 2; }));
     const auto quiet = grab.latest();
