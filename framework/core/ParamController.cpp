@@ -169,17 +169,7 @@ void ParamController::selectPreset (int index)
     e.presetIndex = bank.currentPresetIndex;
     recordUndo (e);
 
-    if (isValidSlotIndex (index))
-    {
-        bank.captureCurrentValues();
-        bank.applyPresetSlot (bank.presetSlots[static_cast<size_t> (index)]);
-        if (index != bank.currentPresetIndex)
-        {
-            bank.currentPresetIndex = index;
-            bank.presetIndexChanged = true;
-        }
-        bank.presetRecalled = true;
-    }
+    selectSlotQuietly (index);
     refreshPresetFlags();
 }
 

@@ -101,10 +101,11 @@ public:
     bool presetNamesChanged = false;
     bool presetIndexChanged = true;
 
-private:
-    bool isValidSlotIndex (int index) const noexcept { return index >= 0 && index < (int) presetSlots.size(); }
     // Grows the slot's arrays to the parameter count.
     void sizeSlot (PresetSlot& slot) const;
+
+private:
+    bool isValidSlotIndex (int index) const noexcept { return index >= 0 && index < (int) presetSlots.size(); }
     void captureInto (PresetSlot& slot) const;
     void applyCurrentSlotAsLoaded();
     // Values and defaults of a slot onto every parameter (forced), extra strings replaced.

@@ -61,12 +61,7 @@ void ParamController::fillSlotFromCurrent (PresetSlot& slot, const juce::String*
 {
     auto& bank = *paramManager;
     const auto n = static_cast<size_t> (getNumParameters());
-    if (slot.values.size() < n)
-        slot.values.resize (n, 0.0);
-    if (slot.present.size() < n)
-        slot.present.resize (n, false);
-    if (slot.defaults.size() < n)
-        slot.defaults.resize (n, 0.0);
+    bank.sizeSlot (slot);
     slot.numValues = std::max (slot.numValues, static_cast<int32_t> (n));
 
     for (size_t i = 0; i < n; ++i)
