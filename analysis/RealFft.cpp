@@ -311,8 +311,8 @@ void forward (const FftSetup& s, const T* input, T* output, T* scratch)
 #endif
                      runFusedPass<ScalarTerm<T>> (p2, ido, l1, in, out, waA, waB, ordered);
                  },
-                 [] (int p1, int p2, int n, const T* in, T* out, const T* waB)
-                 { runFirstPair<ScalarPolicy<T>> (p1, p2, n, in, out, waB); });
+                 [] (int p1, int p2, int p3, int n, const T* in, T* out, const T* waB, const T* waC)
+                 { runFirstPasses<ScalarPolicy<T>> (p1, p2, p3, n, in, out, waB, waC); });
 }
 
 template <typename T>

@@ -317,8 +317,8 @@ void realFftForwardStereoAvx (const FftSetup& s, const S_Sample* input, S_Sample
                  [] (int ido, int) { return ido >= fuseMinIdo; },
                  [] (int p2, int ido, int l1, const S_Sample* in, S_Sample* out, const S_Sample* waA, const S_Sample* waB, bool ordered)
                  { runFusedPass<StereoDuo> (p2, ido, l1, in, out, waA, waB, ordered); },
-                 [] (int p1, int p2, int n, const S_Sample* in, S_Sample* out, const S_Sample* waB)
-                 { runFirstPair<PairPolicy> (p1, p2, n, in, out, waB); });
+                 [] (int p1, int p2, int p3, int n, const S_Sample* in, S_Sample* out, const S_Sample* waB, const S_Sample* waC)
+                 { runFirstPasses<PairPolicy> (p1, p2, p3, n, in, out, waB, waC); });
 }
 
 void realFftForwardMonoAvx (const FftSetup& s, const double* input, double* output, double* scratch)
@@ -335,8 +335,8 @@ void realFftForwardMonoAvx (const FftSetup& s, const double* input, double* outp
                  [] (int ido, int) { return ido >= fuseMinIdo; },
                  [] (int p2, int ido, int l1, const double* in, double* out, const double* waA, const double* waB, bool ordered)
                  { runFusedPass<MonoQuad> (p2, ido, l1, in, out, waA, waB, ordered); },
-                 [] (int p1, int p2, int n, const double* in, double* out, const double* waB)
-                 { runFirstPair<MonoGroupsPolicy> (p1, p2, n, in, out, waB); });
+                 [] (int p1, int p2, int p3, int n, const double* in, double* out, const double* waB, const double* waC)
+                 { runFirstPasses<MonoGroupsPolicy> (p1, p2, p3, n, in, out, waB, waC); });
 }
 
 } // namespace hvn::detail

@@ -727,8 +727,9 @@ HVN_FFT_INLINE void twiddleOf (const T* p, typename Pol::V& re, typename Pol::V&
     }
 }
 
-// A butterfly of the second of the first two passes (firstPairInRegisters) at term i: the first
-// pass's outputs in a[], its own in o[], both at pos + ido * column.
+// A butterfly at term i of a pass that runs in registers (the second and third of the first
+// passes, pairGroup and firstTripleInRegisters): the pass before's outputs in a[], its own in o[],
+// both at pos + Ido * column.
 template <typename Pol, typename T, int Ido>
 struct RegisterIo
 {
@@ -782,6 +783,39 @@ HVN_FFT_INLINE void firstPartOdd (int ido, const X& x, const Out& out)
     }
 }
 
+// One group of the second of the first two passes (radix P1, whose groups are one term, then
+// radix P2), computed in registers from the first pass's input: x (jp, j) reads input column j of
+// the jp-th first-pass group the second pass reads. The group's P1 P2 outputs go to o[].
+template <typename Pol, int P1, int P2, typename T, typename X>
+HVN_FFT_INLINE void pairGroup (const X& x, const T* const* waB, typename Pol::V* o)
+{
+    using V = typename Pol::V;
+    using Body = std::conditional_t<P2 == 3, Radf3Body, Radf5Body>;
+    V a[P1 * P2];
+    for (int jp = 0; jp < P2; ++jp)
+    {
+        firstPartOdd<P1, V> (
+            1, [&] (int j) -> V { return x (jp, j); }, [&] (int pos) -> V& { return a[pos + P1 * jp]; });
+    }
+    firstPartOdd<P2, V> (
+        P1, [&] (int j) -> V { return a[P1 * j]; }, [&] (int pos) -> V& { return o[pos]; });
+    for (int i = 2; i < P1; i += 2)
+        Body::template run<V> (RegisterIo<Pol, T, P1> { a, o, waB, i });
+}
+
+template <typename Pol, typename T>
+HVN_FFT_INLINE void storeGroupRun (T* chp, int count, const typename Pol::V* o)
+{
+    if constexpr (StoresRuns<Pol>::value)
+        Pol::storeRun (chp, count, o, count);
+    else
+    {
+        auto ch = Pol::out (chp, count);
+        for (int m = 0; m < count; ++m)
+            ch[m] = o[m];
+    }
+}
+
 // The first two passes when both are radix 3 or 5 (the first has groups of one term): for each
 // group of the second pass (Pol::kStep of them at once), the P2 groups of the first pass it reads
 // are computed in registers, so the intermediate array is never written.
@@ -789,53 +823,87 @@ template <typename Pol, int P1, int P2, typename T>
 void firstPairInRegisters (int n, const T* ccp, T* chp, const T* waBp)
 {
     using V = typename Pol::V;
-    using Body = std::conditional_t<P2 == 3, Radf3Body, Radf5Body>;
     const int l1a = n / P1;
     const int l1b = l1a / P2;
     const auto cc = Pol::in (ccp, 1);
-    auto ch = Pol::out (chp, P1 * P2);
     const T* waB[4] = { waBp, waBp + P1, waBp + 2 * P1, waBp + 3 * P1 };
     for (int k = 0; k < l1b; k += Pol::kStep)
     {
-        V a[P1 * P2];
-        for (int jp = 0; jp < P2; ++jp)
-        {
-            const int g = k + l1b * jp;
-            firstPartOdd<P1, V> (
-                1, [&] (int j) -> V { return cc[g + l1a * j]; }, [&] (int pos) -> V& { return a[pos + P1 * jp]; });
-        }
         V o[P1 * P2];
-        firstPartOdd<P2, V> (
-            P1, [&] (int j) -> V { return a[P1 * j]; }, [&] (int pos) -> V& { return o[pos]; });
-        for (int i = 2; i < P1; i += 2)
-            Body::template run<V> (RegisterIo<Pol, T, P1> { a, o, waB, i });
-        if constexpr (StoresRuns<Pol>::value)
-            Pol::storeRun (chp + P1 * P2 * k, P1 * P2, o, P1 * P2);
-        else
-        {
-            for (int m = 0; m < P1 * P2; ++m)
-                ch[m + P1 * P2 * k] = o[m];
-        }
+        pairGroup<Pol, P1, P2> ([&] (int jp, int j) -> V { return cc[k + l1b * jp + l1a * j]; }, waB, o);
+        storeGroupRun<Pol> (chp + P1 * P2 * k, P1 * P2, o);
     }
 }
 
-template <typename Pol, typename T>
-void runFirstPair (int p1, int p2, int n, const T* in, T* out, const T* waB)
+// The same for the first three passes when all three are radix 3 or 5: the third pass's group
+// reads P3 groups of the second, each made in registers as above.
+template <typename Pol, int P1, int P2, int P3, typename T>
+void firstTripleInRegisters (int n, const T* ccp, T* chp, const T* waBp, const T* waCp)
 {
-    if (p1 == 3)
+    using V = typename Pol::V;
+    using Body = std::conditional_t<P3 == 3, Radf3Body, Radf5Body>;
+    constexpr int I2 = P1 * P2; // the third pass's group length
+    const int l1a = n / P1;
+    const int l1b = l1a / P2;
+    const int l1c = l1b / P3;
+    const auto cc = Pol::in (ccp, 1);
+    const T* waB[4] = { waBp, waBp + P1, waBp + 2 * P1, waBp + 3 * P1 };
+    const T* waC[4] = { waCp, waCp + I2, waCp + 2 * I2, waCp + 3 * I2 };
+    auto group = [&] (int k, auto x)
     {
-        if (p2 == 3)
-            firstPairInRegisters<Pol, 3, 3> (n, in, out, waB);
-        else
-            firstPairInRegisters<Pol, 3, 5> (n, in, out, waB);
+        V b[I2 * P3];
+        for (int jq = 0; jq < P3; ++jq)
+            pairGroup<Pol, P1, P2> ([&] (int jp, int j) -> V { return x (k, jq + P3 * (jp + P2 * j)); }, waB, b + I2 * jq);
+        V o[I2 * P3];
+        firstPartOdd<P3, V> (
+            I2, [&] (int j) -> V { return b[I2 * j]; }, [&] (int pos) -> V& { return o[pos]; });
+        for (int i = 2; i < I2; i += 2)
+            Body::template run<V> (RegisterIo<Pol, T, I2> { b, o, waC, i });
+        storeGroupRun<Pol> (chp + I2 * P3 * k, I2 * P3, o);
+    };
+    // The P1 P2 P3 input columns lie l1c apart; when that is a multiple of 4 KiB they all fall
+    // into the same level-1 cache sets and, read in lockstep, evict each other's lines before the
+    // second half of a line is used. Then a block of groups first copies a whole line of every
+    // column.
+    constexpr int block = 64 / (int) sizeof (T);
+    if ((l1c * sizeof (T)) % 4096 == 0 && l1c % block == 0 && block % Pol::kStep == 0)
+    {
+        alignas (64) T stage[I2 * P3 * block];
+        const auto st = Pol::in (stage, 1);
+        for (int k0 = 0; k0 < l1c; k0 += block)
+        {
+            for (int c = 0; c < I2 * P3; ++c)
+                std::memcpy (static_cast<void*> (stage + block * c), ccp + k0 + l1c * c, 64);
+            for (int k = 0; k < block; k += Pol::kStep)
+                group (k0 + k, [&] (int, int c) -> V { return st[k + block * c]; });
+        }
+        return;
     }
-    else
+    for (int k = 0; k < l1c; k += Pol::kStep)
+        group (k, [&] (int kk, int c) -> V { return cc[kk + l1c * c]; });
+}
+
+// p3 = 0: only the first two passes. The plan order puts 3s before 5s, so p1 >= p2 >= p3.
+template <typename Pol, typename T>
+void runFirstPasses (int p1, int p2, int p3, int n, const T* in, T* out, const T* waB, const T* waC)
+{
+    if (p3 == 0)
     {
-        if (p2 == 3)
+        if (p1 == 3)
+            firstPairInRegisters<Pol, 3, 3> (n, in, out, waB);
+        else if (p2 == 3)
             firstPairInRegisters<Pol, 5, 3> (n, in, out, waB);
         else
             firstPairInRegisters<Pol, 5, 5> (n, in, out, waB);
     }
+    else if (p1 == 3)
+        firstTripleInRegisters<Pol, 3, 3, 3> (n, in, out, waB, waC);
+    else if (p2 == 3)
+        firstTripleInRegisters<Pol, 5, 3, 3> (n, in, out, waB, waC);
+    else if (p3 == 3)
+        firstTripleInRegisters<Pol, 5, 5, 3> (n, in, out, waB, waC);
+    else
+        firstTripleInRegisters<Pol, 5, 5, 5> (n, in, out, waB, waC);
 }
 
 // The fused pair of a radix-4 pass and a radix-p2 one (4 or 2); ordered as in runForwardPass.
@@ -913,17 +981,29 @@ void forwardWith (const FftSetup& s, const T* input, T* output, T* scratch, Pass
         return f >= 1 && s.factors[2 + f] == 4 && (s.factors[1 + f] == 4 || s.factors[1 + f] == 2)
                && canFuse (n / l2, l2 / 4);
     };
-    // The first two passes, when both are radix 3 or 5, go to first (p1, p2, n, in, out, second
-    // pass's twiddles) (firstPairInRegisters).
+    // The first two or three passes, when all are radix 3 or 5, go to first (p1, p2, p3, n, in,
+    // out, second pass's twiddles, third pass's twiddles), p3 = 0 for two (runFirstPasses).
     auto oddRadix = [] (int p) { return p == 3 || p == 5; };
-    const bool firstPair = nf >= 2 && oddRadix (s.factors[1 + nf]) && oddRadix (s.factors[nf])
-                           && (n / (s.factors[1 + nf] * s.factors[nf])) % 4 == 0;
+    const int lastFactor = s.factors[1 + nf];
+    const bool firstPair = nf >= 2 && oddRadix (lastFactor) && oddRadix (s.factors[nf])
+                           && (n / (lastFactor * s.factors[nf])) % 4 == 0;
+    const bool firstTriple = firstPair && nf >= 3 && oddRadix (s.factors[nf - 1])
+                             && (n / (lastFactor * s.factors[nf] * s.factors[nf - 1])) % 4 == 0;
+    const int firstCount = firstTriple ? 3 : (firstPair ? 2 : 0);
+    // Factors the step at factor f takes.
+    auto stepLength = [&] (int f, int l2)
+    {
+        if (f == nf - 1 && firstCount > 0)
+            return firstCount;
+        return fusesAt (f, l2) ? 2 : 1;
+    };
     int steps = 0;
     for (int f = nf - 1, l2 = n; f >= 0; ++steps)
     {
-        const bool two = fusesAt (f, l2) || (firstPair && f == nf - 1);
-        l2 /= s.factors[2 + f] * (two ? s.factors[1 + f] : 1);
-        f -= two ? 2 : 1;
+        const int m = stepLength (f, l2);
+        for (int j = 0; j < m; ++j)
+            l2 /= s.factors[2 + f - j];
+        f -= m;
     }
 
     // With a first factor of 2 or 4 the last pass writes the ordered layout into the output itself,
@@ -947,12 +1027,13 @@ void forwardWith (const FftSetup& s, const T* input, T* output, T* scratch, Pass
         const int p = s.factors[2 + f];
         const int l1 = l2 / p;
         const int ido = n / l2;
-        if (firstPair && f == nf - 1)
+        if (f == nf - 1 && firstCount > 0)
         {
             const int p2 = s.factors[1 + f];
-            first (p, p2, n, src, target, wa + offsets[f - 1]);
-            l2 = l1 / p2;
-            f -= 2;
+            const int p3 = firstTriple ? s.factors[f] : 0;
+            first (p, p2, p3, n, src, target, wa + offsets[f - 1], firstTriple ? wa + offsets[f - 2] : nullptr);
+            l2 = l1 / p2 / (firstTriple ? p3 : 1);
+            f -= firstCount;
         }
         else if (fusesAt (f, l2))
         {

@@ -497,9 +497,9 @@ TEST (RealFft, AccuracyAgainstLongDoubleDft)
     }
 }
 
-// Pairs of passes run as one sweep (two radix-4 passes; the first two passes when both are radix 3
-// or 5), the pair last or not, with odd or even groups, ordered output written directly or not:
-// every such plan shape against the reference DFT, in every build.
+// Pairs of passes run as one sweep (two radix-4 passes; the first two or three passes when all are
+// radix 3 or 5), the pair last or not, with odd or even groups, ordered output written directly or
+// not: every such plan shape against the reference DFT, in every build.
 TEST (RealFft, FusedPassShapesMatchReferenceDft)
 {
     struct Restore
@@ -518,12 +518,17 @@ TEST (RealFft, FusedPassShapesMatchReferenceDft)
         144,  // 4 4 3 3: first pair 3 3, fused 4 4 ordered
         192,  // 4 4 4 3
         384,  // 2 4 4 4 3: 4 2 fused with even groups
-        720,  // 4 4 3 3 5: first pair 5 3
+        240,  // 4 4 3 5: first pair 5 3
+        400,  // 4 4 5 5: first pair 5 5
+        432,  // 4 4 3 3 3: first three 3 3 3
+        720,  // 4 4 3 3 5: first three 5 3 3
         768,  // 4 4 4 4 3: fused 4 4 twice, the last with even groups, ordered
-        900,  // 4 3 3 5 5: first pair 5 5
+        900,  // 4 3 3 5 5: first three 5 5 3
         1152, // 2 4 4 4 3 3
         1200, // 4 4 3 5 5
+        2000, // 4 4 5 5 5: first three 5 5 5
         2304, // 4 4 4 4 3 3
+        23040, // 2 4 4 4 4 3 3 5: first three, their input columns 4 KiB apart (copied a line at a time)
     };
     for (int level = 0; level <= hvn::detail::realFftVectorLevel(); ++level)
     {
@@ -538,9 +543,12 @@ TEST (RealFft, FusedPassShapesMatchReferenceDft)
             std::vector<double> x ((size_t) n);
             for (auto& v : x)
                 v = d (rng);
+            // Every bin of the small sizes; of the large one the edges and a spread between.
             std::vector<int> bins;
+            const int step = n > 4096 ? 101 : 1;
             for (int k = 0; k <= n / 2; ++k)
-                bins.push_back (k);
+                if (k < 32 || n / 2 - k < 32 || k % step == 0)
+                    bins.push_back (k);
             const auto out = forwardOf (*s, x);
             expectMatchesDft (x, out, bins, 1e-11 * n);
 
