@@ -39,6 +39,18 @@ constexpr int maxFactors = 13;
 #endif
 constexpr int fuseMinIdo = HVN_FFT_FUSE_MIN_IDO;
 
+// Local scratch whose elements start unset: S_Sample's member initialisers would otherwise have
+// every array of them zero-filled each time round the loops below (only ever written before read).
+template <typename A>
+struct Uninitialised
+{
+    union
+    {
+        A v;
+    };
+    Uninitialised() noexcept {}
+};
+
 template <typename T>
 struct ScalarPolicy
 {
@@ -584,7 +596,8 @@ HVN_FFT_INLINE void fused4Step (int ido, int l1, int l1b, int k2, int i, const T
 {
     using V = typename C::V;
     using Body = std::conditional_t<P2 == 4, Radf4Body, Radf2Body>;
-    V a[P2][4][2];
+    Uninitialised<V[P2][4][2]> aStore;
+    auto& a = aStore.v;
     for (int jp = 0; jp < P2; ++jp)
         Radf4Body::run<V> (FusedFirstIo<C, T> { cc + ido * (k2 + l1b * jp), waA, ido * l1, i, &a[jp][0][0] });
     const int idoB = 4 * ido;
@@ -614,7 +627,8 @@ void radf4x (int ido, int l1, const T* cc, T* chp, const T* waAp, const T* waBp)
 
         // The first pass's first and last terms: sp[j'][column][0] at the column's start,
         // [1] at its end (the same place when ido is 1).
-        T sp[P2][4][2];
+        Uninitialised<T[P2][4][2]> spStore;
+        auto& sp = spStore.v;
         for (int jp = 0; jp < P2; ++jp)
         {
             const T* c = cc + ido * (k2 + l1b * jp);
@@ -672,7 +686,8 @@ void radf4x (int ido, int l1, const T* cc, T* chp, const T* waAp, const T* waBp)
         // ... and the terms made of the first pass's first and last terms.
         auto special = [&] (int ip, int colRe, int endRe, int colIm, int endIm)
         {
-            T in[P2][2];
+            Uninitialised<T[P2][2]> inStore;
+            auto& in = inStore.v;
             for (int jp = 0; jp < P2; ++jp)
             {
                 in[jp][0] = sp[jp][colRe][endRe];
@@ -791,7 +806,8 @@ HVN_FFT_INLINE void pairGroup (const X& x, const T* const* waB, typename Pol::V*
 {
     using V = typename Pol::V;
     using Body = std::conditional_t<P2 == 3, Radf3Body, Radf5Body>;
-    V a[P1 * P2];
+    Uninitialised<V[P1 * P2]> aStore;
+    auto& a = aStore.v;
     for (int jp = 0; jp < P2; ++jp)
     {
         firstPartOdd<P1, V> (
@@ -829,7 +845,8 @@ void firstPairInRegisters (int n, const T* ccp, T* chp, const T* waBp)
     const T* waB[4] = { waBp, waBp + P1, waBp + 2 * P1, waBp + 3 * P1 };
     for (int k = 0; k < l1b; k += Pol::kStep)
     {
-        V o[P1 * P2];
+        Uninitialised<V[P1 * P2]> oStore;
+        auto& o = oStore.v;
         pairGroup<Pol, P1, P2> ([&] (int jp, int j) -> V { return cc[k + l1b * jp + l1a * j]; }, waB, o);
         storeGroupRun<Pol> (chp + P1 * P2 * k, P1 * P2, o);
     }
@@ -851,10 +868,12 @@ void firstTripleInRegisters (int n, const T* ccp, T* chp, const T* waBp, const T
     const T* waC[4] = { waCp, waCp + I2, waCp + 2 * I2, waCp + 3 * I2 };
     auto group = [&] (int k, auto x)
     {
-        V b[I2 * P3];
+        Uninitialised<V[I2 * P3]> bStore;
+        auto& b = bStore.v;
         for (int jq = 0; jq < P3; ++jq)
             pairGroup<Pol, P1, P2> ([&] (int jp, int j) -> V { return x (k, jq + P3 * (jp + P2 * j)); }, waB, b + I2 * jq);
-        V o[I2 * P3];
+        Uninitialised<V[I2 * P3]> oStore;
+        auto& o = oStore.v;
         firstPartOdd<P3, V> (
             I2, [&] (int j) -> V { return b[I2 * j]; }, [&] (int pos) -> V& { return o[pos]; });
         for (int i = 2; i < I2; i += 2)
@@ -868,7 +887,8 @@ void firstTripleInRegisters (int n, const T* ccp, T* chp, const T* waBp, const T
     constexpr int block = 64 / (int) sizeof (T);
     if ((l1c * sizeof (T)) % 4096 == 0 && l1c % block == 0 && block % Pol::kStep == 0)
     {
-        alignas (64) T stage[I2 * P3 * block];
+        alignas (64) Uninitialised<T[I2 * P3 * block]> stageStore;
+        auto& stage = stageStore.v;
         const auto st = Pol::in (stage, 1);
         for (int k0 = 0; k0 < l1c; k0 += block)
         {
