@@ -832,6 +832,36 @@ HVN_FFT_INLINE void storeGroupRun (T* chp, int count, const typename Pol::V* o)
     }
 }
 
+// Runs group (k, x) for the groups k = 0, kStep, ... below l1 of the first passes, whose input
+// has Columns columns l1 apart: x (k, c) reads column c at group k. When l1 is a multiple of 4 KiB
+// the columns all fall into the same level-1 cache sets; more of them than a set has ways (8 to 12)
+// evict each other's lines, read in lockstep, before the second half of a line is used. Then a
+// block of groups first copies a whole line of every column (measured: that copy costs more than
+// it saves with 9 columns, and saves with 75).
+template <typename Pol, int Columns, typename T, typename Group>
+HVN_FFT_INLINE void forEachFirstGroup (const T* ccp, int l1, Group group)
+{
+    using V = typename Pol::V;
+    constexpr int block = 64 / (int) sizeof (T);
+    if (Columns > 16 && (l1 * sizeof (T)) % 4096 == 0 && l1 % block == 0 && block % Pol::kStep == 0)
+    {
+        alignas (64) Uninitialised<T[Columns * block]> stageStore;
+        auto& stage = stageStore.v;
+        const auto st = Pol::in (stage, 1);
+        for (int k0 = 0; k0 < l1; k0 += block)
+        {
+            for (int c = 0; c < Columns; ++c)
+                std::memcpy (static_cast<void*> (stage + block * c), ccp + k0 + l1 * c, 64);
+            for (int k = 0; k < block; k += Pol::kStep)
+                group (k0 + k, [&] (int, int c) -> V { return st[k + block * c]; });
+        }
+        return;
+    }
+    const auto cc = Pol::in (ccp, 1);
+    for (int k = 0; k < l1; k += Pol::kStep)
+        group (k, [&] (int kk, int c) -> V { return cc[kk + l1 * c]; });
+}
+
 // The first two passes when both are radix 3 or 5 (the first has groups of one term): for each
 // group of the second pass (Pol::kStep of them at once), the P2 groups of the first pass it reads
 // are computed in registers, so the intermediate array is never written.
@@ -839,17 +869,15 @@ template <typename Pol, int P1, int P2, typename T>
 void firstPairInRegisters (int n, const T* ccp, T* chp, const T* waBp)
 {
     using V = typename Pol::V;
-    const int l1a = n / P1;
-    const int l1b = l1a / P2;
-    const auto cc = Pol::in (ccp, 1);
+    const int l1b = n / (P1 * P2);
     const T* waB[4] = { waBp, waBp + P1, waBp + 2 * P1, waBp + 3 * P1 };
-    for (int k = 0; k < l1b; k += Pol::kStep)
+    forEachFirstGroup<Pol, P1 * P2> (ccp, l1b, [&] (int k, auto x)
     {
         Uninitialised<V[P1 * P2]> oStore;
         auto& o = oStore.v;
-        pairGroup<Pol, P1, P2> ([&] (int jp, int j) -> V { return cc[k + l1b * jp + l1a * j]; }, waB, o);
+        pairGroup<Pol, P1, P2> ([&] (int jp, int j) -> V { return x (k, jp + P2 * j); }, waB, o);
         storeGroupRun<Pol> (chp + P1 * P2 * k, P1 * P2, o);
-    }
+    });
 }
 
 // The same for the first three passes when all three are radix 3 or 5: the third pass's group
@@ -860,13 +888,10 @@ void firstTripleInRegisters (int n, const T* ccp, T* chp, const T* waBp, const T
     using V = typename Pol::V;
     using Body = std::conditional_t<P3 == 3, Radf3Body, Radf5Body>;
     constexpr int I2 = P1 * P2; // the third pass's group length
-    const int l1a = n / P1;
-    const int l1b = l1a / P2;
-    const int l1c = l1b / P3;
-    const auto cc = Pol::in (ccp, 1);
+    const int l1c = n / (I2 * P3);
     const T* waB[4] = { waBp, waBp + P1, waBp + 2 * P1, waBp + 3 * P1 };
     const T* waC[4] = { waCp, waCp + I2, waCp + 2 * I2, waCp + 3 * I2 };
-    auto group = [&] (int k, auto x)
+    forEachFirstGroup<Pol, I2 * P3> (ccp, l1c, [&] (int k, auto x)
     {
         Uninitialised<V[I2 * P3]> bStore;
         auto& b = bStore.v;
@@ -879,28 +904,7 @@ void firstTripleInRegisters (int n, const T* ccp, T* chp, const T* waBp, const T
         for (int i = 2; i < I2; i += 2)
             Body::template run<V> (RegisterIo<Pol, T, I2> { b, o, waC, i });
         storeGroupRun<Pol> (chp + I2 * P3 * k, I2 * P3, o);
-    };
-    // The P1 P2 P3 input columns lie l1c apart; when that is a multiple of 4 KiB they all fall
-    // into the same level-1 cache sets and, read in lockstep, evict each other's lines before the
-    // second half of a line is used. Then a block of groups first copies a whole line of every
-    // column.
-    constexpr int block = 64 / (int) sizeof (T);
-    if ((l1c * sizeof (T)) % 4096 == 0 && l1c % block == 0 && block % Pol::kStep == 0)
-    {
-        alignas (64) Uninitialised<T[I2 * P3 * block]> stageStore;
-        auto& stage = stageStore.v;
-        const auto st = Pol::in (stage, 1);
-        for (int k0 = 0; k0 < l1c; k0 += block)
-        {
-            for (int c = 0; c < I2 * P3; ++c)
-                std::memcpy (static_cast<void*> (stage + block * c), ccp + k0 + l1c * c, 64);
-            for (int k = 0; k < block; k += Pol::kStep)
-                group (k0 + k, [&] (int, int c) -> V { return st[k + block * c]; });
-        }
-        return;
-    }
-    for (int k = 0; k < l1c; k += Pol::kStep)
-        group (k, [&] (int kk, int c) -> V { return cc[kk + l1c * c]; });
+    });
 }
 
 // p3 = 0: only the first two passes. The plan order puts 3s before 5s, so p1 >= p2 >= p3.
