@@ -103,14 +103,17 @@ struct PairPolicy
     }
     // o[m] holds term m of both groups; the second group's run starts stride after the first's.
     static constexpr bool storesRuns = true;
-    static void storeRun (S_Sample* p, int stride, const V* o, int count) noexcept
+    template <int count>
+    static HVN_FFT_INLINE void storeRun (S_Sample* p, int stride, const V* o) noexcept
     {
         int m = 0;
+ #pragma GCC unroll 64
         for (; m + 2 <= count; m += 2)
         {
             _mm256_storeu_pd (&p[m].left, _mm256_permute2f128_pd (o[m].v, o[m + 1].v, 0x20));
             _mm256_storeu_pd (&p[stride + m].left, _mm256_permute2f128_pd (o[m].v, o[m + 1].v, 0x31));
         }
+  #pragma GCC unroll 4
         for (; m < count; ++m)
         {
             _mm_storeu_pd (&p[m].left, _mm256_castpd256_pd128 (o[m].v));
@@ -204,9 +207,11 @@ struct MonoGroupsPolicy
     // o[m] holds term m of the four groups; their runs start stride apart. Four terms at a time
     // go through a 4 x 4 transpose.
     static constexpr bool storesRuns = true;
-    static void storeRun (double* p, int stride, const V* o, int count) noexcept
+    template <int count>
+    static HVN_FFT_INLINE void storeRun (double* p, int stride, const V* o) noexcept
     {
         int m = 0;
+ #pragma GCC unroll 64
         for (; m + 4 <= count; m += 4)
         {
             const __m256d t0 = _mm256_unpacklo_pd (o[m].v, o[m + 1].v);     // g0 m, m+1; g2 m, m+1
@@ -218,6 +223,7 @@ struct MonoGroupsPolicy
             _mm256_storeu_pd (p + 2 * stride + m, _mm256_permute2f128_pd (t0, t2, 0x31));
             _mm256_storeu_pd (p + 3 * stride + m, _mm256_permute2f128_pd (t1, t3, 0x31));
         }
+  #pragma GCC unroll 4
         for (; m < count; ++m)
             QuadRef { p + m, stride } = o[m];
     }

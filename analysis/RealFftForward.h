@@ -819,14 +819,15 @@ HVN_FFT_INLINE void pairGroup (const X& x, const T* const* waB, typename Pol::V*
         Body::template run<V> (RegisterIo<Pol, T, P1> { a, o, waB, i });
 }
 
-template <typename Pol, typename T>
-HVN_FFT_INLINE void storeGroupRun (T* chp, int count, const typename Pol::V* o)
+template <typename Pol, int count, typename T>
+HVN_FFT_INLINE void storeGroupRun (T* chp, const typename Pol::V* o)
 {
     if constexpr (StoresRuns<Pol>::value)
-        Pol::storeRun (chp, count, o, count);
+        Pol::template storeRun<count> (chp, count, o);
     else
     {
         auto ch = Pol::out (chp, count);
+#pragma GCC unroll 128
         for (int m = 0; m < count; ++m)
             ch[m] = o[m];
     }
@@ -876,7 +877,7 @@ void firstPairInRegisters (int n, const T* ccp, T* chp, const T* waBp)
         Uninitialised<V[P1 * P2]> oStore;
         auto& o = oStore.v;
         pairGroup<Pol, P1, P2> ([&] (int jp, int j) -> V { return x (k, jp + P2 * j); }, waB, o);
-        storeGroupRun<Pol> (chp + P1 * P2 * k, P1 * P2, o);
+        storeGroupRun<Pol, P1 * P2> (chp + P1 * P2 * k, o);
     });
 }
 
@@ -903,7 +904,7 @@ void firstTripleInRegisters (int n, const T* ccp, T* chp, const T* waBp, const T
             I2, [&] (int j) -> V { return b[I2 * j]; }, [&] (int pos) -> V& { return o[pos]; });
         for (int i = 2; i < I2; i += 2)
             Body::template run<V> (RegisterIo<Pol, T, I2> { b, o, waC, i });
-        storeGroupRun<Pol> (chp + I2 * P3 * k, I2 * P3, o);
+        storeGroupRun<Pol, I2 * P3> (chp + I2 * P3 * k, o);
     });
 }
 
