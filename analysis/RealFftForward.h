@@ -598,6 +598,7 @@ HVN_FFT_INLINE void fused4Step (int ido, int l1, int l1b, int k2, int i, const T
     using Body = std::conditional_t<P2 == 4, Radf4Body, Radf2Body>;
     Uninitialised<V[P2][4][2]> aStore;
     auto& a = aStore.v;
+#pragma GCC unroll 4
     for (int jp = 0; jp < P2; ++jp)
         Radf4Body::run<V> (FusedFirstIo<C, T> { cc + ido * (k2 + l1b * jp), waA, ido * l1, i, &a[jp][0][0] });
     const int idoB = 4 * ido;
