@@ -630,6 +630,7 @@ void radf4x (int ido, int l1, const T* cc, T* chp, const T* waAp, const T* waBp)
         // [1] at its end (the same place when ido is 1).
         Uninitialised<T[P2][4][2]> spStore;
         auto& sp = spStore.v;
+#pragma GCC unroll 5
         for (int jp = 0; jp < P2; ++jp)
         {
             const T* c = cc + ido * (k2 + l1b * jp);
@@ -651,6 +652,11 @@ void radf4x (int ido, int l1, const T* cc, T* chp, const T* waAp, const T* waBp)
                 sp[jp][2][1] = d - tr1b;
                 sp[jp][1][0] = ti1 - cv;
                 sp[jp][3][0] = ti1 + cv;
+            }
+            else
+            {
+                // Not read when ido is odd; set so that no path reads an unset value.
+                sp[jp][0][1] = sp[jp][2][1] = sp[jp][1][0] = sp[jp][3][0] = T {};
             }
         }
 
@@ -689,6 +695,7 @@ void radf4x (int ido, int l1, const T* cc, T* chp, const T* waAp, const T* waBp)
         {
             Uninitialised<T[P2][2]> inStore;
             auto& in = inStore.v;
+#pragma GCC unroll 5
             for (int jp = 0; jp < P2; ++jp)
             {
                 in[jp][0] = sp[jp][colRe][endRe];
@@ -809,6 +816,7 @@ HVN_FFT_INLINE void pairGroup (const X& x, const T* const* waB, typename Pol::V*
     using Body = std::conditional_t<P2 == 3, Radf3Body, Radf5Body>;
     Uninitialised<V[P1 * P2]> aStore;
     auto& a = aStore.v;
+#pragma GCC unroll 5
     for (int jp = 0; jp < P2; ++jp)
     {
         firstPartOdd<P1, V> (
