@@ -843,17 +843,17 @@ HVN_FFT_INLINE void storeGroupRun (T* chp, const typename Pol::V* o)
 }
 
 // Runs group (k, x) for the groups k = 0, kStep, ... below l1 of the first passes, whose input
-// has Columns columns l1 apart: x (k, c) reads column c at group k. When l1 is a multiple of 4 KiB
-// the columns all fall into the same level-1 cache sets; more of them than a set has ways (8 to 12)
-// evict each other's lines, read in lockstep, before the second half of a line is used. Then a
-// block of groups first copies a whole line of every column (measured: that copy costs more than
-// it saves with 9 columns, and saves with 75).
+// has Columns columns l1 apart: x (k, c) reads column c at group k. When l1 is a multiple of 2 KiB
+// the columns fall into one or two sets of the level-1 cache; many more of them than a set has ways
+// (8 to 12) evict each other's lines, read in lockstep, before the rest of a line is used. Then a
+// block of groups first copies four lines of every column. Measured: that copy costs more than it
+// saves with 9 columns or with columns spread over more sets, and saves with 75 in one or two.
 template <typename Pol, int Columns, typename T, typename Group>
 HVN_FFT_INLINE void forEachFirstGroup (const T* ccp, int l1, Group group)
 {
     using V = typename Pol::V;
-    constexpr int block = 64 / (int) sizeof (T);
-    if (Columns > 16 && (l1 * sizeof (T)) % 4096 == 0 && l1 % block == 0 && block % Pol::kStep == 0)
+    constexpr int block = 4 * 64 / (int) sizeof (T);
+    if (Columns > 16 && (l1 * sizeof (T)) % 2048 == 0 && l1 % block == 0 && block % Pol::kStep == 0)
     {
         alignas (64) Uninitialised<T[Columns * block]> stageStore;
         auto& stage = stageStore.v;
@@ -861,7 +861,7 @@ HVN_FFT_INLINE void forEachFirstGroup (const T* ccp, int l1, Group group)
         for (int k0 = 0; k0 < l1; k0 += block)
         {
             for (int c = 0; c < Columns; ++c)
-                std::memcpy (static_cast<void*> (stage + block * c), ccp + k0 + l1 * c, 64);
+                std::memcpy (static_cast<void*> (stage + block * c), ccp + k0 + l1 * c, sizeof (T) * block);
             for (int k = 0; k < block; k += Pol::kStep)
                 group (k0 + k, [&] (int, int c) -> V { return st[k + block * c]; });
         }
