@@ -2,16 +2,19 @@
 
 #include "analysis/RealFft.h"
 
-// The transform's run-time choice between its portable build and its AVX build.
+// The transform's run-time choice between its portable build and its vector builds.
 namespace hvn::detail
 {
 void realFftForwardStereoAvx (const FftSetup& s, const S_Sample* input, S_Sample* output, S_Sample* scratch);
 void realFftForwardMonoAvx (const FftSetup& s, const double* input, double* output, double* scratch);
+void realFftForwardStereoFma (const FftSetup& s, const S_Sample* input, S_Sample* output, S_Sample* scratch);
+void realFftForwardMonoFma (const FftSetup& s, const double* input, double* output, double* scratch);
 
-// 0 portable, 1 AVX: what the processor has, capped by the limit below.
+// 0 portable, 1 AVX, 2 AVX with FMA: what the processor has, capped by the limit below.
+constexpr int maxRealFftVectorLevel = 2;
 int realFftVectorLevel() noexcept;
 
-// Lets tests run the portable build on a processor that has AVX, to check that both give the same
-// bits. The default limit is 1.
+// Lets tests run the other builds on a processor that has the best one, to compare them. The
+// default limit is maxRealFftVectorLevel.
 void setRealFftVectorLimit (int level) noexcept;
 } // namespace hvn::detail

@@ -21,6 +21,52 @@ namespace
  #define HVN_FFT_INLINE inline
 #endif
 
+#ifndef HVN_FFT_FMA
+ #define HVN_FFT_FMA 0
+#endif
+
+// a * b + c and a * b - c: one fused step (one rounding) in the build with FMA, a product and a sum
+// elsewhere. Every form of a build (one lane or two, one term or several per register) computes a
+// value by the same expression, so within a build they agree bit for bit.
+HVN_FFT_INLINE double mulAdd (double a, double b, double c) noexcept
+{
+#if HVN_FFT_FMA
+    return __builtin_fma (a, b, c);
+#else
+    return a * b + c;
+#endif
+}
+
+HVN_FFT_INLINE double mulSub (double a, double b, double c) noexcept
+{
+#if HVN_FFT_FMA
+    return __builtin_fma (a, b, -c);
+#else
+    return a * b - c;
+#endif
+}
+
+HVN_FFT_INLINE S_Sample mulAdd (const S_Sample& a, const S_Sample& b, const S_Sample& c) noexcept
+{
+#if HVN_FFT_FMA
+    return S_Sample (_mm_fmadd_pd (a.vec(), b.vec(), c.vec()));
+#else
+    return a * b + c;
+#endif
+}
+
+HVN_FFT_INLINE S_Sample mulSub (const S_Sample& a, const S_Sample& b, const S_Sample& c) noexcept
+{
+#if HVN_FFT_FMA
+    return S_Sample (_mm_fmsub_pd (a.vec(), b.vec(), c.vec()));
+#else
+    return a * b - c;
+#endif
+}
+
+HVN_FFT_INLINE S_Sample mulAdd (double a, const S_Sample& b, const S_Sample& c) noexcept { return mulAdd (S_Sample (a), b, c); }
+HVN_FFT_INLINE S_Sample mulSub (double a, const S_Sample& b, const S_Sample& c) noexcept { return mulSub (S_Sample (a), b, c); }
+
 constexpr double twoPi = 6.283185307179586;
 constexpr double taur = -0.5;
 constexpr double tauiForward = 0.8660254037844387;  // sqrt(3)/2
@@ -187,8 +233,8 @@ HVN_FFT_INLINE void Radf2Body::run (const Io& io)
     io.ld (0, a0r, a0i);
     io.ld (1, a1r, a1i);
     io.tw (0, w1r, w1i);
-    const V tr2 = w1r * a1r + w1i * a1i;
-    const V ti2 = w1r * a1i - w1i * a1r;
+    const V tr2 = mulAdd (w1r, a1r, w1i * a1i);
+    const V ti2 = mulSub (w1r, a1i, w1i * a1r);
     io.st (0, a0r + tr2, a0i + ti2);
     io.stRev (1, a0r - tr2, ti2 - a0i);
 }
@@ -208,15 +254,15 @@ HVN_FFT_INLINE void Radf3Body::run (const Io& io)
     io.ld (2, a2r, a2i);
     io.tw (0, w1r, w1i);
     io.tw (1, w2r, w2i);
-    const V dr2 = w1r * a1r + w1i * a1i;
-    const V di2 = w1r * a1i - w1i * a1r;
-    const V dr3 = w2r * a2r + w2i * a2i;
-    const V di3 = w2r * a2i - w2i * a2r;
+    const V dr2 = mulAdd (w1r, a1r, w1i * a1i);
+    const V di2 = mulSub (w1r, a1i, w1i * a1r);
+    const V dr3 = mulAdd (w2r, a2r, w2i * a2i);
+    const V di3 = mulSub (w2r, a2i, w2i * a2r);
     const V cr2 = dr2 + dr3;
     const V ci2 = di2 + di3;
     io.st (0, a0r + cr2, a0i + ci2);
-    const V tr2 = a0r + taur * cr2;
-    const V ti2 = a0i + taur * ci2;
+    const V tr2 = mulAdd (taur, cr2, a0r);
+    const V ti2 = mulAdd (taur, ci2, a0i);
     const V tr3 = tauiForward * (di2 - di3);
     const V ti3 = tauiForward * (dr3 - dr2);
     io.st (2, tr2 + tr3, ti2 + ti3);
@@ -240,12 +286,12 @@ HVN_FFT_INLINE void Radf4Body::run (const Io& io)
     io.tw (0, w1r, w1i);
     io.tw (1, w2r, w2i);
     io.tw (2, w3r, w3i);
-    const V cr2 = w1r * a1r + w1i * a1i;
-    const V ci2 = w1r * a1i - w1i * a1r;
-    const V cr3 = w2r * a2r + w2i * a2i;
-    const V ci3 = w2r * a2i - w2i * a2r;
-    const V cr4 = w3r * a3r + w3i * a3i;
-    const V ci4 = w3r * a3i - w3i * a3r;
+    const V cr2 = mulAdd (w1r, a1r, w1i * a1i);
+    const V ci2 = mulSub (w1r, a1i, w1i * a1r);
+    const V cr3 = mulAdd (w2r, a2r, w2i * a2i);
+    const V ci3 = mulSub (w2r, a2i, w2i * a2r);
+    const V cr4 = mulAdd (w3r, a3r, w3i * a3i);
+    const V ci4 = mulSub (w3r, a3i, w3i * a3r);
     const V tr1 = cr2 + cr4;
     const V tr4 = cr4 - cr2;
     const V ti1 = ci2 + ci4;
@@ -279,14 +325,14 @@ HVN_FFT_INLINE void Radf5Body::run (const Io& io)
     io.tw (1, w2r, w2i);
     io.tw (2, w3r, w3i);
     io.tw (3, w4r, w4i);
-    const V dr2 = w1r * a1r + w1i * a1i;
-    const V di2 = w1r * a1i - w1i * a1r;
-    const V dr3 = w2r * a2r + w2i * a2i;
-    const V di3 = w2r * a2i - w2i * a2r;
-    const V dr4 = w3r * a3r + w3i * a3i;
-    const V di4 = w3r * a3i - w3i * a3r;
-    const V dr5 = w4r * a4r + w4i * a4i;
-    const V di5 = w4r * a4i - w4i * a4r;
+    const V dr2 = mulAdd (w1r, a1r, w1i * a1i);
+    const V di2 = mulSub (w1r, a1i, w1i * a1r);
+    const V dr3 = mulAdd (w2r, a2r, w2i * a2i);
+    const V di3 = mulSub (w2r, a2i, w2i * a2r);
+    const V dr4 = mulAdd (w3r, a3r, w3i * a3i);
+    const V di4 = mulSub (w3r, a3i, w3i * a3r);
+    const V dr5 = mulAdd (w4r, a4r, w4i * a4i);
+    const V di5 = mulSub (w4r, a4i, w4i * a4r);
     const V cr2 = dr2 + dr5;
     const V ci5 = dr5 - dr2;
     const V cr5 = di2 - di5;
@@ -296,14 +342,14 @@ HVN_FFT_INLINE void Radf5Body::run (const Io& io)
     const V cr4 = di3 - di4;
     const V ci3 = di3 + di4;
     io.st (0, a0r + cr2 + cr3, a0i + ci2 + ci3);
-    const V tr2 = a0r + tr11 * cr2 + tr12 * cr3;
-    const V ti2 = a0i + tr11 * ci2 + tr12 * ci3;
-    const V tr3 = a0r + tr12 * cr2 + tr11 * cr3;
-    const V ti3 = a0i + tr12 * ci2 + tr11 * ci3;
-    const V tr5 = ti11 * cr5 + ti12 * cr4;
-    const V ti5 = ti11 * ci5 + ti12 * ci4;
-    const V tr4 = ti12 * cr5 - ti11 * cr4;
-    const V ti4 = ti12 * ci5 - ti11 * ci4;
+    const V tr2 = mulAdd (tr12, cr3, mulAdd (tr11, cr2, a0r));
+    const V ti2 = mulAdd (tr12, ci3, mulAdd (tr11, ci2, a0i));
+    const V tr3 = mulAdd (tr11, cr3, mulAdd (tr12, cr2, a0r));
+    const V ti3 = mulAdd (tr11, ci3, mulAdd (tr12, ci2, a0i));
+    const V tr5 = mulAdd (ti11, cr5, ti12 * cr4);
+    const V ti5 = mulAdd (ti11, ci5, ti12 * ci4);
+    const V tr4 = mulSub (ti12, cr5, ti11 * cr4);
+    const V ti4 = mulSub (ti12, ci5, ti11 * ci4);
     io.st (2, tr2 + tr5, ti2 + ti5);
     io.stRev (1, tr2 - tr5, ti5 - ti2);
     io.st (4, tr3 + tr4, ti3 + ti4);
@@ -422,7 +468,7 @@ void radf3 (int ido, int l1, const T* ccp, T* chp, const T* wa1p, const T* wa2p)
         const V cr2 = FCC (0, k, 1) + FCC (0, k, 2);
         FCH (0, 0, k) = FCC (0, k, 0) + cr2;
         FCH (0, 2, k) = tauiForward * (FCC (0, k, 2) - FCC (0, k, 1));
-        FCH (ido - 1, 1, k) = FCC (0, k, 0) + taur * cr2;
+        FCH (ido - 1, 1, k) = mulAdd (taur, cr2, V (FCC (0, k, 0)));
     }
     if (ido == 1)
         return;
@@ -488,10 +534,11 @@ void radf5 (int ido, int l1, const T* ccp, T* chp,
         const V cr3 = FCC (0, k, 3) + FCC (0, k, 2);
         const V ci4 = FCC (0, k, 3) - FCC (0, k, 2);
         FCH (0, 0, k) = FCC (0, k, 0) + cr2 + cr3;
-        FCH (ido - 1, 1, k) = FCC (0, k, 0) + tr11 * cr2 + tr12 * cr3;
-        FCH (0, 2, k) = ti11 * ci5 + ti12 * ci4;
-        FCH (ido - 1, 3, k) = FCC (0, k, 0) + tr12 * cr2 + tr11 * cr3;
-        FCH (0, 4, k) = ti12 * ci5 - ti11 * ci4;
+        const V x0 = FCC (0, k, 0);
+        FCH (ido - 1, 1, k) = mulAdd (tr12, cr3, mulAdd (tr11, cr2, x0));
+        FCH (0, 2, k) = mulAdd (ti11, ci5, ti12 * ci4);
+        FCH (ido - 1, 3, k) = mulAdd (tr11, cr3, mulAdd (tr12, cr2, x0));
+        FCH (0, 4, k) = mulSub (ti12, ci5, ti11 * ci4);
     }
     if (ido == 1)
         return;
@@ -790,7 +837,7 @@ HVN_FFT_INLINE void firstPartOdd (int ido, const X& x, const Out& out)
         const V cr2 = x (1) + x (2);
         out (0) = x (0) + cr2;
         out (2 * ido) = tauiForward * (x (2) - x (1));
-        out (ido - 1 + ido) = x (0) + taur * cr2;
+        out (ido - 1 + ido) = mulAdd (taur, cr2, x (0));
     }
     else
     {
@@ -799,10 +846,10 @@ HVN_FFT_INLINE void firstPartOdd (int ido, const X& x, const Out& out)
         const V cr3 = x (3) + x (2);
         const V ci4 = x (3) - x (2);
         out (0) = x (0) + cr2 + cr3;
-        out (ido - 1 + ido) = x (0) + tr11 * cr2 + tr12 * cr3;
-        out (2 * ido) = ti11 * ci5 + ti12 * ci4;
-        out (ido - 1 + 3 * ido) = x (0) + tr12 * cr2 + tr11 * cr3;
-        out (4 * ido) = ti12 * ci5 - ti11 * ci4;
+        out (ido - 1 + ido) = mulAdd (tr12, cr3, mulAdd (tr11, cr2, x (0)));
+        out (2 * ido) = mulAdd (ti11, ci5, ti12 * ci4);
+        out (ido - 1 + 3 * ido) = mulAdd (tr11, cr3, mulAdd (tr12, cr2, x (0)));
+        out (4 * ido) = mulSub (ti12, ci5, ti11 * ci4);
     }
 }
 

@@ -390,9 +390,11 @@ TEST (RealFft, StereoEqualsTwoMonoRunsForEveryPlanShape)
     }
 }
 
-// The builds reorder the work (several terms or groups per register) but must give the bits of the
-// portable build, for both forms and every plan shape.
-TEST (RealFft, VectorBuildsEqualPortableBuild)
+// The builds reorder the work (several terms or groups per register). The AVX build must give the
+// bits of the portable build; the FMA build rounds its fused products once, so it stays within a
+// rounding step of it. Within every build the two-lane form gives the one-lane bits. For both
+// forms and every plan shape.
+TEST (RealFft, VectorBuildsMatchPortableBuild)
 {
     const int best = hvn::detail::realFftVectorLevel();
     if (best == 0)
@@ -400,7 +402,7 @@ TEST (RealFft, VectorBuildsEqualPortableBuild)
 
     struct Restore
     {
-        ~Restore() { hvn::detail::setRealFftVectorLimit (1); }
+        ~Restore() { hvn::detail::setRealFftVectorLimit (hvn::detail::maxRealFftVectorLevel); }
     } restore;
 
     const int shapes[] = { 2, 4, 6, 10, 12, 18, 20, 30, 36, 60, 96, 150, 360, 1000, 2250, 4608, 4800, 9216, 9600, 36000, 38400 };
@@ -446,17 +448,40 @@ TEST (RealFft, VectorBuildsEqualPortableBuild)
         for (int level = 1; level <= best; ++level)
         {
             SCOPED_TRACE ("N=" + std::to_string (n) + " vector level " + std::to_string (level));
-            EXPECT_EQ (monoOut[(size_t) level], monoOut[0]);
-            EXPECT_TRUE (stereoOut[(size_t) level] == stereoOut[0]);
+            if (level < 2)
+            {
+                EXPECT_EQ (monoOut[(size_t) level], monoOut[0]);
+                EXPECT_TRUE (stereoOut[(size_t) level] == stereoOut[0]);
+                continue;
+            }
+            // Relative to the spectrum's RMS, as the accuracy test measures.
+            double diffSq = 0, refSq = 0;
+            for (int i = 0; i < n; ++i)
+            {
+                const double d0 = monoOut[(size_t) level][(size_t) i] - monoOut[0][(size_t) i];
+                const double d1 = stereoOut[(size_t) level][(size_t) i].left - stereoOut[0][(size_t) i].left;
+                const double d2 = stereoOut[(size_t) level][(size_t) i].right - stereoOut[0][(size_t) i].right;
+                diffSq += d0 * d0 + d1 * d1 + d2 * d2;
+                refSq += monoOut[0][(size_t) i] * monoOut[0][(size_t) i]
+                         + stereoOut[0][(size_t) i].left * stereoOut[0][(size_t) i].left
+                         + stereoOut[0][(size_t) i].right * stereoOut[0][(size_t) i].right;
+            }
+            EXPECT_LT (std::sqrt (diffSq / refSq), 5e-16);
         }
     }
 }
 
 // Error of the whole spectrum against a long-double DFT of random input, relative to the
-// spectrum's RMS. Measured: 2.9e-16 (N = 4608) and 4.0e-16 (N = 4800); the bound leaves room
-// for the platform's libm, not for a worse transform.
+// spectrum's RMS, in every build. Measured: 2.9e-16 (N = 4608) and 4.0e-16 (N = 4800) without
+// FMA; the bound leaves room for the platform's libm, not for a worse transform.
 TEST (RealFft, AccuracyAgainstLongDoubleDft)
 {
+    struct Restore
+    {
+        ~Restore() { hvn::detail::setRealFftVectorLimit (hvn::detail::maxRealFftVectorLevel); }
+    } restore;
+
+    const int best = hvn::detail::realFftVectorLevel();
     for (int n : { 4608, 4800 })
     {
         SetupPtr s (createFftSetup (n));
@@ -465,7 +490,6 @@ TEST (RealFft, AccuracyAgainstLongDoubleDft)
         std::vector<double> x ((size_t) n);
         for (auto& v : x)
             v = d (rng);
-        const auto out = forwardOf (*s, x);
 
         std::vector<long double> c ((size_t) n), sn ((size_t) n);
         for (int j = 0; j < n; ++j)
@@ -474,7 +498,7 @@ TEST (RealFft, AccuracyAgainstLongDoubleDft)
             c[(size_t) j] = std::cos (a);
             sn[(size_t) j] = std::sin (a);
         }
-        long double errSq = 0, refSq = 0;
+        std::vector<long double> refRe ((size_t) n / 2 + 1), refIm ((size_t) n / 2 + 1);
         for (int k = 0; k <= n / 2; ++k)
         {
             long double re = 0, im = 0;
@@ -484,16 +508,29 @@ TEST (RealFft, AccuracyAgainstLongDoubleDft)
                 re += x[(size_t) j] * c[idx];
                 im -= x[(size_t) j] * sn[idx];
             }
-            const double gr = k == 0 ? out[0] : k == n / 2 ? out[1] : out[(size_t) (2 * k)];
-            const double gi = k == 0 || k == n / 2 ? 0.0 : out[(size_t) (2 * k + 1)];
-            errSq += (gr - re) * (gr - re) + (gi - im) * (gi - im);
-            refSq += re * re + im * im;
+            refRe[(size_t) k] = re;
+            refIm[(size_t) k] = im;
         }
-        const double relativeRms = (double) std::sqrt (errSq / refSq);
-        char figure[32];
-        std::snprintf (figure, sizeof (figure), "%.3g", relativeRms);
-        RecordProperty ("relative_rms_error_" + std::to_string (n), figure);
-        EXPECT_LT (relativeRms, 5e-16) << "N=" << n;
+
+        for (int level = 0; level <= best; ++level)
+        {
+            hvn::detail::setRealFftVectorLimit (level);
+            const auto out = forwardOf (*s, x);
+            long double errSq = 0, refSq = 0;
+            for (int k = 0; k <= n / 2; ++k)
+            {
+                const long double re = refRe[(size_t) k], im = refIm[(size_t) k];
+                const double gr = k == 0 ? out[0] : k == n / 2 ? out[1] : out[(size_t) (2 * k)];
+                const double gi = k == 0 || k == n / 2 ? 0.0 : out[(size_t) (2 * k + 1)];
+                errSq += (gr - re) * (gr - re) + (gi - im) * (gi - im);
+                refSq += re * re + im * im;
+            }
+            const double relativeRms = (double) std::sqrt (errSq / refSq);
+            char figure[32];
+            std::snprintf (figure, sizeof (figure), "%.3g", relativeRms);
+            RecordProperty ("relative_rms_error_" + std::to_string (n) + "_level_" + std::to_string (level), figure);
+            EXPECT_LT (relativeRms, 5e-16) << "N=" << n << " vector level " << level;
+        }
     }
 }
 
@@ -504,7 +541,7 @@ TEST (RealFft, FusedPassShapesMatchReferenceDft)
 {
     struct Restore
     {
-        ~Restore() { hvn::detail::setRealFftVectorLimit (1); }
+        ~Restore() { hvn::detail::setRealFftVectorLimit (hvn::detail::maxRealFftVectorLevel); }
     } restore;
 
     const int shapes[] = {
@@ -530,7 +567,9 @@ TEST (RealFft, FusedPassShapesMatchReferenceDft)
         2304, // 4 4 4 4 3 3
         23040, // 2 4 4 4 4 3 3 5: first three, their input columns 4 KiB apart (copied a line at a time)
     };
-    for (int level = 0; level <= hvn::detail::realFftVectorLevel(); ++level)
+    // Read once: the limit set below lowers what it reports.
+    const int best = hvn::detail::realFftVectorLevel();
+    for (int level = 0; level <= best; ++level)
     {
         hvn::detail::setRealFftVectorLimit (level);
         for (int n : shapes)
