@@ -480,8 +480,8 @@ void fftTransform (const FftSetup* setup, const double* input, double* output, d
     {
         switch (hvn::detail::realFftVectorLevel())
         {
-            case 2: hvn::detail::realFftForwardMonoFma (*setup, input, output, work); break;
-            case 1: hvn::detail::realFftForwardMonoAvx (*setup, input, output, work); break;
+            case 2: hvn::detail::realFftForwardMono<2> (*setup, input, output, work); break;
+            case 1: hvn::detail::realFftForwardMono<1> (*setup, input, output, work); break;
             default: forward (*setup, input, output, work); break;
         }
     }
@@ -497,8 +497,8 @@ void fftTransformStereo (const FftSetup* setup, const S_Sample* input, S_Sample*
 
     switch (hvn::detail::realFftVectorLevel())
     {
-        case 2: hvn::detail::realFftForwardStereoFma (*setup, input, output, work); break;
-        case 1: hvn::detail::realFftForwardStereoAvx (*setup, input, output, work); break;
+        case 2: hvn::detail::realFftForwardStereo<2> (*setup, input, output, work); break;
+        case 1: hvn::detail::realFftForwardStereo<1> (*setup, input, output, work); break;
         default: forward (*setup, input, output, work); break;
     }
 }

@@ -19,23 +19,9 @@
  #pragma GCC push_options
  #pragma GCC target("avx")
 
+ #define HVN_FFT_LEVEL 1
  #define HVN_FFT_FMA 0
  #include "analysis/RealFftVector.h"
-
-namespace hvn::detail
-{
-
-void realFftForwardStereoAvx (const FftSetup& s, const S_Sample* input, S_Sample* output, S_Sample* scratch)
-{
-    forwardStereoVector (s, input, output, scratch);
-}
-
-void realFftForwardMonoAvx (const FftSetup& s, const double* input, double* output, double* scratch)
-{
-    forwardMonoVector (s, input, output, scratch);
-}
-
-} // namespace hvn::detail
 
  #pragma GCC pop_options
 
@@ -66,8 +52,14 @@ void setRealFftVectorLimit (int level) noexcept
 namespace hvn::detail
 {
 
-void realFftForwardStereoAvx (const FftSetup&, const S_Sample*, S_Sample*, S_Sample*) {}
-void realFftForwardMonoAvx (const FftSetup&, const double*, double*, double*) {}
+template <>
+void realFftForwardStereo<1> (const FftSetup&, const S_Sample*, S_Sample*, S_Sample*)
+{
+}
+template <>
+void realFftForwardMono<1> (const FftSetup&, const double*, double*, double*)
+{
+}
 int realFftVectorLevel() noexcept { return 0; }
 void setRealFftVectorLimit (int) noexcept {}
 

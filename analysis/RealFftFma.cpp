@@ -17,23 +17,9 @@
  #pragma GCC push_options
  #pragma GCC target("avx,fma")
 
+ #define HVN_FFT_LEVEL 2
  #define HVN_FFT_FMA 1
  #include "analysis/RealFftVector.h"
-
-namespace hvn::detail
-{
-
-void realFftForwardStereoFma (const FftSetup& s, const S_Sample* input, S_Sample* output, S_Sample* scratch)
-{
-    forwardStereoVector (s, input, output, scratch);
-}
-
-void realFftForwardMonoFma (const FftSetup& s, const double* input, double* output, double* scratch)
-{
-    forwardMonoVector (s, input, output, scratch);
-}
-
-} // namespace hvn::detail
 
  #pragma GCC pop_options
 
@@ -42,8 +28,14 @@ void realFftForwardMonoFma (const FftSetup& s, const double* input, double* outp
 namespace hvn::detail
 {
 
-void realFftForwardStereoFma (const FftSetup&, const S_Sample*, S_Sample*, S_Sample*) {}
-void realFftForwardMonoFma (const FftSetup&, const double*, double*, double*) {}
+template <>
+void realFftForwardStereo<2> (const FftSetup&, const S_Sample*, S_Sample*, S_Sample*)
+{
+}
+template <>
+void realFftForwardMono<2> (const FftSetup&, const double*, double*, double*)
+{
+}
 
 } // namespace hvn::detail
 

@@ -218,6 +218,14 @@ struct StoresRuns<Pol, std::void_t<decltype (Pol::storesRuns)>> : std::bool_cons
 {
 };
 
+// a times the conjugate of the twiddle w: (wr ar + wi ai, wr ai - wi ar).
+template <typename V>
+HVN_FFT_INLINE void timesConjugate (V wr, V wi, V ar, V ai, V& re, V& im) noexcept
+{
+    re = mulAdd (wr, ar, wi * ai);
+    im = mulSub (wr, ai, wi * ar);
+}
+
 // Butterfly bodies of the inner loops; every value is computed by the same expression whatever the
 // access, so all forms give the same bits.
 struct Radf2Body
@@ -233,8 +241,8 @@ HVN_FFT_INLINE void Radf2Body::run (const Io& io)
     io.ld (0, a0r, a0i);
     io.ld (1, a1r, a1i);
     io.tw (0, w1r, w1i);
-    const V tr2 = mulAdd (w1r, a1r, w1i * a1i);
-    const V ti2 = mulSub (w1r, a1i, w1i * a1r);
+    V tr2, ti2;
+    timesConjugate (w1r, w1i, a1r, a1i, tr2, ti2);
     io.st (0, a0r + tr2, a0i + ti2);
     io.stRev (1, a0r - tr2, ti2 - a0i);
 }
@@ -254,10 +262,10 @@ HVN_FFT_INLINE void Radf3Body::run (const Io& io)
     io.ld (2, a2r, a2i);
     io.tw (0, w1r, w1i);
     io.tw (1, w2r, w2i);
-    const V dr2 = mulAdd (w1r, a1r, w1i * a1i);
-    const V di2 = mulSub (w1r, a1i, w1i * a1r);
-    const V dr3 = mulAdd (w2r, a2r, w2i * a2i);
-    const V di3 = mulSub (w2r, a2i, w2i * a2r);
+    V dr2, di2;
+    timesConjugate (w1r, w1i, a1r, a1i, dr2, di2);
+    V dr3, di3;
+    timesConjugate (w2r, w2i, a2r, a2i, dr3, di3);
     const V cr2 = dr2 + dr3;
     const V ci2 = di2 + di3;
     io.st (0, a0r + cr2, a0i + ci2);
@@ -286,12 +294,12 @@ HVN_FFT_INLINE void Radf4Body::run (const Io& io)
     io.tw (0, w1r, w1i);
     io.tw (1, w2r, w2i);
     io.tw (2, w3r, w3i);
-    const V cr2 = mulAdd (w1r, a1r, w1i * a1i);
-    const V ci2 = mulSub (w1r, a1i, w1i * a1r);
-    const V cr3 = mulAdd (w2r, a2r, w2i * a2i);
-    const V ci3 = mulSub (w2r, a2i, w2i * a2r);
-    const V cr4 = mulAdd (w3r, a3r, w3i * a3i);
-    const V ci4 = mulSub (w3r, a3i, w3i * a3r);
+    V cr2, ci2;
+    timesConjugate (w1r, w1i, a1r, a1i, cr2, ci2);
+    V cr3, ci3;
+    timesConjugate (w2r, w2i, a2r, a2i, cr3, ci3);
+    V cr4, ci4;
+    timesConjugate (w3r, w3i, a3r, a3i, cr4, ci4);
     const V tr1 = cr2 + cr4;
     const V tr4 = cr4 - cr2;
     const V ti1 = ci2 + ci4;
@@ -325,14 +333,14 @@ HVN_FFT_INLINE void Radf5Body::run (const Io& io)
     io.tw (1, w2r, w2i);
     io.tw (2, w3r, w3i);
     io.tw (3, w4r, w4i);
-    const V dr2 = mulAdd (w1r, a1r, w1i * a1i);
-    const V di2 = mulSub (w1r, a1i, w1i * a1r);
-    const V dr3 = mulAdd (w2r, a2r, w2i * a2i);
-    const V di3 = mulSub (w2r, a2i, w2i * a2r);
-    const V dr4 = mulAdd (w3r, a3r, w3i * a3i);
-    const V di4 = mulSub (w3r, a3i, w3i * a3r);
-    const V dr5 = mulAdd (w4r, a4r, w4i * a4i);
-    const V di5 = mulSub (w4r, a4i, w4i * a4r);
+    V dr2, di2;
+    timesConjugate (w1r, w1i, a1r, a1i, dr2, di2);
+    V dr3, di3;
+    timesConjugate (w2r, w2i, a2r, a2i, dr3, di3);
+    V dr4, di4;
+    timesConjugate (w3r, w3i, a3r, a3i, dr4, di4);
+    V dr5, di5;
+    timesConjugate (w4r, w4i, a4r, a4i, dr5, di5);
     const V cr2 = dr2 + dr5;
     const V ci5 = dr5 - dr2;
     const V cr5 = di2 - di5;

@@ -2,8 +2,9 @@
 
 // The vector builds of the forward transform: AVX registers carry the (left, right) pairs of two
 // neighbouring groups or terms, or four terms or groups of one lane. Included by each build's own
-// file after its target switch, so every build keeps its own copy (all of it has internal
-// linkage); HVN_FFT_FMA says whether that build fuses multiply-adds.
+// file after its target switch, with HVN_FFT_LEVEL its level (RealFftDetail.h) and HVN_FFT_FMA
+// whether it fuses multiply-adds; everything but the two entry points has internal linkage, so
+// every build keeps its own copy.
 
 #include "analysis/RealFftForward.h"
 
@@ -348,3 +349,20 @@ void forwardMonoVector (const FftSetup& s, const double* input, double* output, 
 }
 
 } // namespace
+
+namespace hvn::detail
+{
+
+template <>
+void realFftForwardStereo<HVN_FFT_LEVEL> (const FftSetup& s, const S_Sample* input, S_Sample* output, S_Sample* scratch)
+{
+    forwardStereoVector (s, input, output, scratch);
+}
+
+template <>
+void realFftForwardMono<HVN_FFT_LEVEL> (const FftSetup& s, const double* input, double* output, double* scratch)
+{
+    forwardMonoVector (s, input, output, scratch);
+}
+
+} // namespace hvn::detail
