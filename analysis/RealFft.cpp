@@ -299,7 +299,6 @@ void forward (const FftSetup& s, const T* input, T* output, T* scratch)
 #endif
                      runForwardPass<ScalarPolicy<T>> (p, ido, l1, in, out, wa, ordered);
                  },
-                 [] (int ido, int) { return ido >= fuseMinIdo; },
                  [] (int p2, int ido, int l1, const T* in, T* out, const T* waA, const T* waB, bool ordered)
                  {
 #if HVN_STEREO_SSE2

@@ -78,12 +78,6 @@ constexpr double tr12 = -0.8090169943749473;   // cos 144
 constexpr double ti11 = 0.9510565162951535;    // sin 72
 constexpr double ti12 = 0.5877852522924732;    // sin 144
 constexpr int maxFactors = 13;
-// Shortest groups whose radix-4 pass runs fused with the next (radf4x). Measured: fusing even the
-// shortest pays (leaving groups below 16 unfused cost 2-8 %).
-#ifndef HVN_FFT_FUSE_MIN_IDO
- #define HVN_FFT_FUSE_MIN_IDO 1
-#endif
-constexpr int fuseMinIdo = HVN_FFT_FUSE_MIN_IDO;
 
 // Local scratch whose elements start unset: S_Sample's member initialisers would otherwise have
 // every array of them zero-filled each time round the loops below (only ever written before read).
@@ -805,9 +799,8 @@ HVN_FFT_INLINE void twiddleOf (const T* p, typename Pol::V& re, typename Pol::V&
     }
 }
 
-// A butterfly at term i of a pass that runs in registers (the second and third of the first
-// passes, pairGroup and firstTripleInRegisters): the pass before's outputs in a[], its own in o[],
-// both at pos + Ido * column.
+// A butterfly at term i of a pass that runs in registers (registerPass): the pass before's outputs
+// in a[], its own in o[], both at pos + Ido * column.
 template <typename Pol, typename T, int Ido>
 struct RegisterIo
 {
@@ -861,14 +854,27 @@ HVN_FFT_INLINE void firstPartOdd (int ido, const X& x, const Out& out)
     }
 }
 
+// One group of a radix-3 or radix-5 pass whose input is in registers: P columns of Ido terms in
+// a[] (column j from a + Ido j), the group's P Ido outputs to o[]; wa is the pass's twiddle table.
+template <typename Pol, int P, int Ido, typename T>
+HVN_FFT_INLINE void registerPass (const typename Pol::V* a, typename Pol::V* o, const T* wa)
+{
+    using V = typename Pol::V;
+    using Body = std::conditional_t<P == 3, Radf3Body, Radf5Body>;
+    const T* rows[4] = { wa, wa + Ido, wa + 2 * Ido, wa + 3 * Ido };
+    firstPartOdd<P, V> (
+        Ido, [&] (int j) -> V { return a[Ido * j]; }, [&] (int pos) -> V& { return o[pos]; });
+    for (int i = 2; i < Ido; i += 2)
+        Body::template run<V> (RegisterIo<Pol, T, Ido> { a, o, rows, i });
+}
+
 // One group of the second of the first two passes (radix P1, whose groups are one term, then
 // radix P2), computed in registers from the first pass's input: x (jp, j) reads input column j of
 // the jp-th first-pass group the second pass reads. The group's P1 P2 outputs go to o[].
 template <typename Pol, int P1, int P2, typename T, typename X>
-HVN_FFT_INLINE void pairGroup (const X& x, const T* const* waB, typename Pol::V* o)
+HVN_FFT_INLINE void pairGroup (const X& x, const T* waB, typename Pol::V* o)
 {
     using V = typename Pol::V;
-    using Body = std::conditional_t<P2 == 3, Radf3Body, Radf5Body>;
     Uninitialised<V[P1 * P2]> aStore;
     auto& a = aStore.v;
 #pragma GCC unroll 5
@@ -877,10 +883,7 @@ HVN_FFT_INLINE void pairGroup (const X& x, const T* const* waB, typename Pol::V*
         firstPartOdd<P1, V> (
             1, [&] (int j) -> V { return x (jp, j); }, [&] (int pos) -> V& { return a[pos + P1 * jp]; });
     }
-    firstPartOdd<P2, V> (
-        P1, [&] (int j) -> V { return a[P1 * j]; }, [&] (int pos) -> V& { return o[pos]; });
-    for (int i = 2; i < P1; i += 2)
-        Body::template run<V> (RegisterIo<Pol, T, P1> { a, o, waB, i });
+    registerPass<Pol, P2, P1> (a, o, waB);
 }
 
 template <typename Pol, int count, typename T>
@@ -935,12 +938,11 @@ void firstPairInRegisters (int n, const T* ccp, T* chp, const T* waBp)
 {
     using V = typename Pol::V;
     const int l1b = n / (P1 * P2);
-    const T* waB[4] = { waBp, waBp + P1, waBp + 2 * P1, waBp + 3 * P1 };
     forEachFirstGroup<Pol, P1 * P2> (ccp, l1b, [&] (int k, auto x)
     {
         Uninitialised<V[P1 * P2]> oStore;
         auto& o = oStore.v;
-        pairGroup<Pol, P1, P2> ([&] (int jp, int j) -> V { return x (k, jp + P2 * j); }, waB, o);
+        pairGroup<Pol, P1, P2> ([&] (int jp, int j) -> V { return x (k, jp + P2 * j); }, waBp, o);
         storeGroupRun<Pol, P1 * P2> (chp + P1 * P2 * k, o);
     });
 }
@@ -951,23 +953,17 @@ template <typename Pol, int P1, int P2, int P3, typename T>
 void firstTripleInRegisters (int n, const T* ccp, T* chp, const T* waBp, const T* waCp)
 {
     using V = typename Pol::V;
-    using Body = std::conditional_t<P3 == 3, Radf3Body, Radf5Body>;
     constexpr int I2 = P1 * P2; // the third pass's group length
     const int l1c = n / (I2 * P3);
-    const T* waB[4] = { waBp, waBp + P1, waBp + 2 * P1, waBp + 3 * P1 };
-    const T* waC[4] = { waCp, waCp + I2, waCp + 2 * I2, waCp + 3 * I2 };
     forEachFirstGroup<Pol, I2 * P3> (ccp, l1c, [&] (int k, auto x)
     {
         Uninitialised<V[I2 * P3]> bStore;
         auto& b = bStore.v;
         for (int jq = 0; jq < P3; ++jq)
-            pairGroup<Pol, P1, P2> ([&] (int jp, int j) -> V { return x (k, jq + P3 * (jp + P2 * j)); }, waB, b + I2 * jq);
+            pairGroup<Pol, P1, P2> ([&] (int jp, int j) -> V { return x (k, jq + P3 * (jp + P2 * j)); }, waBp, b + I2 * jq);
         Uninitialised<V[I2 * P3]> oStore;
         auto& o = oStore.v;
-        firstPartOdd<P3, V> (
-            I2, [&] (int j) -> V { return b[I2 * j]; }, [&] (int pos) -> V& { return o[pos]; });
-        for (int i = 2; i < I2; i += 2)
-            Body::template run<V> (RegisterIo<Pol, T, I2> { b, o, waC, i });
+        registerPass<Pol, P3, I2> (b, o, waCp);
         storeGroupRun<Pol, I2 * P3> (chp + I2 * P3 * k, o);
     });
 }
@@ -1045,10 +1041,10 @@ void runForwardPass (int p, int ido, int l1, const T* in, T* out, const T* wa, b
 // pass layout into the ordered layout. run (p, ido, l1, in, out, twiddles, ordered) performs one
 // pass; ordered asks the last pass to write the ordered layout (runForwardPass). A radix-4 pass
 // followed by a radix-4 or radix-2 one goes to fuse (p2, ido, l1, in, out, twiddles, next
-// twiddles, ordered) when canFuse (ido, l1) says so (radf4x).
-template <typename T, typename PassRunner, typename CanFuse, typename FusedRunner, typename FirstRunner>
-void forwardWith (const FftSetup& s, const T* input, T* output, T* scratch, PassRunner run, CanFuse canFuse,
-                  FusedRunner fuse, FirstRunner first)
+// twiddles, ordered) (radf4x; measured: fusing pays even for the shortest groups).
+template <typename T, typename PassRunner, typename FusedRunner, typename FirstRunner>
+void forwardWith (const FftSetup& s, const T* input, T* output, T* scratch, PassRunner run, FusedRunner fuse,
+                  FirstRunner first)
 {
     const int n = s.size;
     const int nf = s.factors[1];
@@ -1065,10 +1061,9 @@ void forwardWith (const FftSetup& s, const T* input, T* output, T* scratch, Pass
     stageOffsets (s, offsets);
 
     // Whether the step at factor f fuses it with factor f - 1.
-    auto fusesAt = [&] (int f, int l2)
+    auto fusesAt = [&] (int f)
     {
-        return f >= 1 && s.factors[2 + f] == 4 && (s.factors[1 + f] == 4 || s.factors[1 + f] == 2)
-               && canFuse (n / l2, l2 / 4);
+        return f >= 1 && s.factors[2 + f] == 4 && (s.factors[1 + f] == 4 || s.factors[1 + f] == 2);
     };
     // The first two or three passes, when all are radix 3 or 5, go to first (p1, p2, p3, n, in,
     // out, second pass's twiddles, third pass's twiddles), p3 = 0 for two (runFirstPasses).
@@ -1080,20 +1075,15 @@ void forwardWith (const FftSetup& s, const T* input, T* output, T* scratch, Pass
                              && (n / (lastFactor * s.factors[nf] * s.factors[nf - 1])) % 4 == 0;
     const int firstCount = firstTriple ? 3 : (firstPair ? 2 : 0);
     // Factors the step at factor f takes.
-    auto stepLength = [&] (int f, int l2)
+    auto stepLength = [&] (int f)
     {
         if (f == nf - 1 && firstCount > 0)
             return firstCount;
-        return fusesAt (f, l2) ? 2 : 1;
+        return fusesAt (f) ? 2 : 1;
     };
     int steps = 0;
-    for (int f = nf - 1, l2 = n; f >= 0; ++steps)
-    {
-        const int m = stepLength (f, l2);
-        for (int j = 0; j < m; ++j)
-            l2 /= s.factors[2 + f - j];
-        f -= m;
-    }
+    for (int f = nf - 1; f >= 0; f -= stepLength (f))
+        ++steps;
 
     // With a first factor of 2 or 4 the last pass writes the ordered layout into the output itself,
     // so it has to read the scratch. Otherwise (or when that order would write the input first) the
@@ -1116,27 +1106,17 @@ void forwardWith (const FftSetup& s, const T* input, T* output, T* scratch, Pass
         const int p = s.factors[2 + f];
         const int l1 = l2 / p;
         const int ido = n / l2;
+        const int m = stepLength (f);
         if (f == nf - 1 && firstCount > 0)
-        {
-            const int p2 = s.factors[1 + f];
-            const int p3 = firstTriple ? s.factors[f] : 0;
-            first (p, p2, p3, n, src, target, wa + offsets[f - 1], firstTriple ? wa + offsets[f - 2] : nullptr);
-            l2 = l1 / p2 / (firstTriple ? p3 : 1);
-            f -= firstCount;
-        }
-        else if (fusesAt (f, l2))
-        {
-            const int p2 = s.factors[1 + f];
-            fuse (p2, ido, l1, src, target, wa + offsets[f], wa + offsets[f - 1], direct && f == 1);
-            l2 = l1 / p2;
-            f -= 2;
-        }
+            first (p, s.factors[1 + f], firstTriple ? s.factors[f] : 0, n, src, target, wa + offsets[f - 1],
+                   firstTriple ? wa + offsets[f - 2] : nullptr);
+        else if (m == 2)
+            fuse (s.factors[1 + f], ido, l1, src, target, wa + offsets[f], wa + offsets[f - 1], direct && f == 1);
         else
-        {
             run (p, ido, l1, src, target, wa + offsets[f], direct && f == 0);
-            l2 = l1;
-            f -= 1;
-        }
+        for (int j = 0; j < m; ++j)
+            l2 /= s.factors[2 + f - j];
+        f -= m;
         src = target;
         target = (target == output) ? scratch : output;
     }

@@ -309,8 +309,13 @@ struct StereoDuo
     }
 };
 
+} // namespace
 
-void forwardStereoVector (const FftSetup& s, const S_Sample* input, S_Sample* output, S_Sample* scratch)
+namespace hvn::detail
+{
+
+template <>
+void realFftForwardStereo<HVN_FFT_LEVEL> (const FftSetup& s, const S_Sample* input, S_Sample* output, S_Sample* scratch)
 {
     forwardWith (s, input, output, scratch, [] (int p, int ido, int l1, const S_Sample* in, S_Sample* out, const S_Sample* wa, bool ordered)
                  {
@@ -323,14 +328,14 @@ void forwardStereoVector (const FftSetup& s, const S_Sample* input, S_Sample* ou
                      else
                          runForwardPass<ScalarPolicy<S_Sample>> (p, ido, l1, in, out, wa, ordered);
                  },
-                 [] (int ido, int) { return ido >= fuseMinIdo; },
                  [] (int p2, int ido, int l1, const S_Sample* in, S_Sample* out, const S_Sample* waA, const S_Sample* waB, bool ordered)
                  { runFusedPass<StereoDuo> (p2, ido, l1, in, out, waA, waB, ordered); },
                  [] (int p1, int p2, int p3, int n, const S_Sample* in, S_Sample* out, const S_Sample* waB, const S_Sample* waC)
                  { runFirstPasses<PairPolicy> (p1, p2, p3, n, in, out, waB, waC); });
 }
 
-void forwardMonoVector (const FftSetup& s, const double* input, double* output, double* scratch)
+template <>
+void realFftForwardMono<HVN_FFT_LEVEL> (const FftSetup& s, const double* input, double* output, double* scratch)
 {
     forwardWith (s, input, output, scratch, [] (int p, int ido, int l1, const double* in, double* out, const double* wa, bool ordered)
                  {
@@ -341,28 +346,10 @@ void forwardMonoVector (const FftSetup& s, const double* input, double* output, 
                      else
                          runForwardPass<ScalarPolicy<double>> (p, ido, l1, in, out, wa, ordered);
                  },
-                 [] (int ido, int) { return ido >= fuseMinIdo; },
                  [] (int p2, int ido, int l1, const double* in, double* out, const double* waA, const double* waB, bool ordered)
                  { runFusedPass<MonoQuad> (p2, ido, l1, in, out, waA, waB, ordered); },
                  [] (int p1, int p2, int p3, int n, const double* in, double* out, const double* waB, const double* waC)
                  { runFirstPasses<MonoGroupsPolicy> (p1, p2, p3, n, in, out, waB, waC); });
-}
-
-} // namespace
-
-namespace hvn::detail
-{
-
-template <>
-void realFftForwardStereo<HVN_FFT_LEVEL> (const FftSetup& s, const S_Sample* input, S_Sample* output, S_Sample* scratch)
-{
-    forwardStereoVector (s, input, output, scratch);
-}
-
-template <>
-void realFftForwardMono<HVN_FFT_LEVEL> (const FftSetup& s, const double* input, double* output, double* scratch)
-{
-    forwardMonoVector (s, input, output, scratch);
 }
 
 } // namespace hvn::detail
