@@ -71,6 +71,23 @@ std::vector<double> forwardOf (const FftSetup& s, const std::vector<double>& x)
 
 const std::vector<int> kSizes { 2, 32, 256, 4608, 4800, 36000 };
 
+// n values uniform in [-1, 1) from a seeded generator.
+std::vector<double> randomSignal (int n, unsigned seed)
+{
+    std::mt19937 rng (seed);
+    std::uniform_real_distribution<double> d (-1.0, 1.0);
+    std::vector<double> x ((size_t) n);
+    for (auto& v : x)
+        v = d (rng);
+    return x;
+}
+
+// Tests that lower the vector-build limit put the default back however they end.
+struct VectorLimitRestore
+{
+    ~VectorLimitRestore() { hvn::detail::setRealFftVectorLimit (hvn::detail::maxRealFftVectorLevel); }
+};
+
 } // namespace
 
 TEST (FftSetup, FactorsInPlanOrder)
@@ -237,11 +254,7 @@ TEST (RealFft, BackwardOfForwardScalesByN)
     for (int n : kSizes)
     {
         SetupPtr s (createFftSetup (n));
-        std::mt19937 rng ((unsigned) n);
-        std::uniform_real_distribution<double> dist (-1.0, 1.0);
-        std::vector<double> x ((size_t) n);
-        for (auto& v : x)
-            v = dist (rng);
+        const auto x = randomSignal (n, (unsigned) n);
 
         auto spectrum = forwardOf (*s, x);
         std::vector<double> back ((size_t) n);
@@ -400,10 +413,7 @@ TEST (RealFft, VectorBuildsMatchPortableBuild)
     if (best == 0)
         GTEST_SKIP() << "no vector build for this processor";
 
-    struct Restore
-    {
-        ~Restore() { hvn::detail::setRealFftVectorLimit (hvn::detail::maxRealFftVectorLevel); }
-    } restore;
+    VectorLimitRestore restore;
 
     const int shapes[] = { 2, 4, 6, 10, 12, 18, 20, 30, 36, 60, 96, 150, 360, 1000, 2250, 4608, 4800, 9216, 9600, 36000, 38400 };
     for (int n : shapes)
@@ -476,20 +486,13 @@ TEST (RealFft, VectorBuildsMatchPortableBuild)
 // FMA; the bound leaves room for the platform's libm, not for a worse transform.
 TEST (RealFft, AccuracyAgainstLongDoubleDft)
 {
-    struct Restore
-    {
-        ~Restore() { hvn::detail::setRealFftVectorLimit (hvn::detail::maxRealFftVectorLevel); }
-    } restore;
+    VectorLimitRestore restore;
 
     const int best = hvn::detail::realFftVectorLevel();
     for (int n : { 4608, 4800 })
     {
         SetupPtr s (createFftSetup (n));
-        std::mt19937 rng ((unsigned) n);
-        std::uniform_real_distribution<double> d (-1.0, 1.0);
-        std::vector<double> x ((size_t) n);
-        for (auto& v : x)
-            v = d (rng);
+        const auto x = randomSignal (n, (unsigned) n);
 
         std::vector<long double> c ((size_t) n), sn ((size_t) n);
         for (int j = 0; j < n; ++j)
@@ -539,10 +542,7 @@ TEST (RealFft, AccuracyAgainstLongDoubleDft)
 // not: every such plan shape against the reference DFT, in every build.
 TEST (RealFft, FusedPassShapesMatchReferenceDft)
 {
-    struct Restore
-    {
-        ~Restore() { hvn::detail::setRealFftVectorLimit (hvn::detail::maxRealFftVectorLevel); }
-    } restore;
+    VectorLimitRestore restore;
 
     const int shapes[] = {
         8,    // 2 4: radix 4 fused with the radix 2 after it
@@ -577,11 +577,7 @@ TEST (RealFft, FusedPassShapesMatchReferenceDft)
             SCOPED_TRACE ("N=" + std::to_string (n) + " vector level " + std::to_string (level));
             SetupPtr s (createFftSetup (n));
             ASSERT_NE (s, nullptr);
-            std::mt19937 rng ((unsigned) n + 11);
-            std::uniform_real_distribution<double> d (-1.0, 1.0);
-            std::vector<double> x ((size_t) n);
-            for (auto& v : x)
-                v = d (rng);
+            const auto x = randomSignal (n, (unsigned) n + 11);
             // Every bin of the small sizes; of the large one the edges and a spread between.
             std::vector<int> bins;
             const int step = n > 4096 ? 101 : 1;
