@@ -310,9 +310,7 @@ TEST_F (ProductEditorTest, ASineTopsLayerZeroAtItsColumn)
 {
     zenthratest::Harness h;
     h.prepare (48000.0, 512);
-    for (int n = 0; n < 4; ++n)
-        h.setParameter (plotParamIndex (n, plotParamVisible), n == 0 ? 1 : 0);
-    h.setParameter (plotParamIndex (0, plotParamSource), sourceInput);
+    showOnlyPlotZero ([&] (int index, double v) { h.setParameter (index, v); }, sourceInput);
     auto editor = makeEditor (*h);
     for (int tick = 0; tick < 150; ++tick)
     {

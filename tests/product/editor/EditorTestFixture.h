@@ -3,6 +3,7 @@
 #include "framework/core/GlobalSettingsStore.h"
 #include "product/editor/HvnZenthraAudioProcessorEditor.h"
 #include "product/processor/HvnZenthraAudioProcessor.h"
+#include "product/processor/ZenthraParameters.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,15 @@ inline juce::String setting (ParamController& controller, const char* section, c
     juce::String out ("<absent>");
     controller.getSetting (section, key, {}, out);
     return out;
+}
+
+// Shows plot 0 alone, reading source, through the test's own parameter setter.
+template <typename SetParameter>
+void showOnlyPlotZero (SetParameter&& set, int source)
+{
+    for (int n = 0; n < 4; ++n)
+        set (hvn::zenthra::plotParamIndex (n, plotParamVisible), n == 0 ? 1 : 0);
+    set (hvn::zenthra::plotParamIndex (0, plotParamSource), source);
 }
 
 class ProductEditorTest : public ::testing::Test

@@ -362,9 +362,7 @@ TEST_F (ProductEditorTest, MonoInputShowsMonoInEveryDecodeBox)
 TEST_F (ProductEditorTest, DimmingFollowsVisibilityAndSource)
 {
     auto editor = makeEditor (*processor);
-    for (int n = 0; n < 4; ++n)
-        setParameter (plotParamIndex (n, plotParamVisible), n == 0 ? 1 : 0);
-    setParameter (plotParamIndex (0, plotParamSource), sourceFile);
+    showOnlyPlotZero ([this] (int index, double v) { setParameter (index, v); }, sourceFile);
     editor->frameTick();
 
     auto transparency = [] (juce::Component& c) { return 255 - juce::roundToInt (c.getAlpha() * 255.0f); };
@@ -472,9 +470,7 @@ TEST_F (ProductEditorTest, AnotherInstanceFeedsEachFrameOnce)
 TEST_F (ProductEditorTest, MaskedBandsDropAtOnceAndClimbBackAt600DbPerSecond)
 {
     auto editor = makeEditor (*processor);
-    for (int n = 0; n < 4; ++n)
-        setParameter (plotParamIndex (n, plotParamVisible), n == 0 ? 1 : 0);
-    setParameter (plotParamIndex (0, plotParamSource), sourceInput);
+    showOnlyPlotZero ([this] (int index, double v) { setParameter (index, v); }, sourceInput);
     editor->frameTick();
     auto& post = editor->postProcessors[0];
     const size_t N = post.numBands();

@@ -29,9 +29,7 @@ TEST_F (ProductEditorTest, TheDrawnCurvePeaksAtTheSinesColumn)
 {
     zenthratest::Harness h;
     h.prepare (48000.0, 512);
-    for (int n = 0; n < 4; ++n)
-        h.setParameter (plotParamIndex (n, plotParamVisible), n == 0 ? 1 : 0);
-    h.setParameter (plotParamIndex (0, plotParamSource), sourceInput);
+    showOnlyPlotZero ([&] (int index, double v) { h.setParameter (index, v); }, sourceInput);
     h.setParameter (paramFftMasking, 0);
 
     // Declared first: the render thread may call into it until the editor is gone.
