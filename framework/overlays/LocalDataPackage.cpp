@@ -190,9 +190,10 @@ bool unpackSafely (const juce::File& package, const juce::File& target, std::map
             return false;
 
         // Unix tools keep a regular file's mode in the upper half; other tools leave it empty.
+        // Whatever it says, the owner can still read and write the file, and nobody else can write.
         const auto mode = (int) (entry.externalFileAttributes >> 16);
         if ((mode & 0170000) == 0100000 && (mode & 0777) != 0)
-            statedBits[relative] = mode & 0777;
+            statedBits[relative] = (mode & 0755) | 0600;
     }
 
     return true;

@@ -446,6 +446,16 @@ TEST_F (LocalDataTest, ImportKeepsPermissionBitsThePackageDoesNotGive)
     EXPECT_EQ (modeOf (folder), (mode_t) 0700);
     EXPECT_EQ (modeOf (conf), (mode_t) 0640);
     EXPECT_EQ (modeOf (preset), (mode_t) 0644);
+
+    // Within limits: the owner keeps reading and writing, nobody else gets to write.
+    const struct { uint32_t stated; mode_t result; } limits[] = { { 0100400, 0600 }, { 0100666, 0644 }, { 0100777, 0755 } };
+    for (const auto& l : limits)
+    {
+        const auto package = rawPackage ("mode.zip", { { "global.conf", "<g/>", 1, false, -1, l.stated } });
+        ASSERT_EQ (hvnlocal::importPackage (package, folder, hvnlocal::temporaryFolder(), hvnlocal::backupFolder()),
+                   hvnlocal::ImportResult::ok);
+        EXPECT_EQ (modeOf (conf), l.result) << std::oct << l.stated;
+    }
 }
 
 TEST_F (LocalDataTest, FailedCopiesKeepThePreviousData)
