@@ -1,8 +1,15 @@
 # Compiles JUCE's modules into a static library of their own, so that our code can carry strict
 # warnings while JUCE's sources keep JUCE's flags. The library re-exports the include paths and
-# definitions the module targets would have given their consumers.
+# definitions the module targets would have given their consumers. HOSTING adds JUCE's VST3 and
+# LV2 hosting; MODAL_LOOPS allows JUCE's modal loops (runDispatchLoopUntil and the like), which
+# only programs that pump the message loop themselves need.
 function(quillo_add_juce_library name)
-    cmake_parse_arguments(ARG "HOSTING" "" "" ${ARGN})
+    cmake_parse_arguments(ARG "HOSTING;MODAL_LOOPS" "" "" ${ARGN})
+    if(ARG_MODAL_LOOPS)
+        set(modal_loops 1)
+    else()
+        set(modal_loops 0)
+    endif()
     add_library(${name} STATIC)
     target_link_libraries(${name}
         PRIVATE
@@ -23,7 +30,7 @@ function(quillo_add_juce_library name)
             JUCE_USE_FLAC=1
             JUCE_USE_OGGVORBIS=1
             JUCE_USE_MP3AUDIOFORMAT=1
-            JUCE_MODAL_LOOPS_PERMITTED=1
+            JUCE_MODAL_LOOPS_PERMITTED=${modal_loops}
             JUCE_FORCE_USE_LEGACY_PARAM_IDS=1
             JUCE_DISPLAY_SPLASH_SCREEN=0
             JUCE_VST3_CAN_REPLACE_VST2=0

@@ -467,6 +467,22 @@ juce::Colour PlotLayer::fadedColour (juce::Colour c, int x) const
     return c.withMultipliedAlpha (juce::jlimit (0.0f, 1.0f, f));
 }
 
+juce::ColourGradient PlotLayer::fadedGradient (juce::Colour c, int first, int last) const
+{
+    juce::ColourGradient gradient (fadedColour (c, first), (float) first, 0.0f, fadedColour (c, last), (float) last, 0.0f,
+                                   false);
+    // The fade is linear between its corners: the insets' edges (a step where there is no fade
+    // width), the ends of the fade widths and, where the two fades overlap, their crossing.
+    const int left = mask.insetLeft, right = getWidth() - mask.insetRight;
+    int corners[7] = { left - 1, left, left + mask.fadeLeft, right - mask.fadeRight, right, right + 1, left };
+    if (mask.fadeLeft > 0 && mask.fadeRight > 0)
+        corners[6] = (left * mask.fadeRight + right * mask.fadeLeft) / (mask.fadeLeft + mask.fadeRight);
+    for (const int x : corners)
+        if (x > first && x < last)
+            gradient.addColour ((double) (x - first) / (double) (last - first), fadedColour (c, x));
+    return gradient;
+}
+
 void PlotLayer::paint (juce::Graphics& g)
 {
     const int width = getWidth();
@@ -497,10 +513,8 @@ void PlotLayer::paint (juce::Graphics& g)
                 stroke.lineTo ((float) i, y);
         }
 
-        juce::ColourGradient fillGradient (fadedColour (fillColour, first), (float) first, 0.0f,
-                                           fadedColour (fillColour, last), (float) last, 0.0f, false);
-        juce::ColourGradient lineGradient (fadedColour (lineColour, first), (float) first, 0.0f,
-                                           fadedColour (lineColour, last), (float) last, 0.0f, false);
+        const auto fillGradient = fadedGradient (fillColour, first, last);
+        const auto lineGradient = fadedGradient (lineColour, first, last);
 
         if (fillEnabled)
         {

@@ -160,6 +160,8 @@ private:
     void notifyLayerChanged();
     void repaintChangedSegments();
     juce::Colour fadedColour (juce::Colour c, int x) const;
+    // A segment's gradient from column first to column last that follows the mask's fades.
+    juce::ColourGradient fadedGradient (juce::Colour c, int first, int last) const;
 
     juce::CriticalSection* plotLock = nullptr;
 

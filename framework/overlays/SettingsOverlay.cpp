@@ -24,14 +24,18 @@ int px (double n, float s)
 
 juce::URL linkOnHost (const char* path)
 {
-    const juce::String host (QUILLO_PRODUCT_PAGE_HOST);
-    return host.isEmpty() ? juce::URL() : juce::URL ("https://" + host + path);
+    return hvnlinks::onHost (QUILLO_PRODUCT_PAGE_HOST, path);
 }
 } // namespace
 
 namespace hvnlinks
 {
-juce::URL productPage()        { return linkOnHost ("/products/quillo"); }
+juce::URL onHost (const juce::String& host, const char* path)
+{
+    return host.isEmpty() ? juce::URL() : juce::URL ("https://" + host + path);
+}
+
+juce::URL productPage()        { return linkOnHost (productPagePath); }
 juce::URL manual()             { return linkOnHost ("/products/quillo/manual"); }
 juce::URL videoTutorial()      { return {}; }
 juce::URL bugReport()          { return linkOnHost ("/support/bug-report"); }
@@ -546,7 +550,7 @@ void SettingsOverlay::setInitialStates (int sliderMode, double mouseSensitivity,
 {
     const auto n = juce::dontSendNotification;
     linearButton.setToggleState (sliderMode == 1, n);
-    velocityButton.setToggleState (sliderMode != 1, n);
+    velocityButton.setToggleState (sliderMode == 0, n);
     dragSensitivitySlider.setValue (mouseSensitivity, n);
 
     juce::String incrementMode;
@@ -590,7 +594,7 @@ void SettingsOverlay::setProcessingInfo (int latency, double rate)
 
 void SettingsOverlay::setAboutText (const juce::String& text)
 {
-    aboutText.setText (text, false);
+    aboutText.setText (text, true);
 }
 
 juce::String SettingsOverlay::elapsedPhrase (juce::int64 elapsedMs)

@@ -16,6 +16,9 @@ class ParamController;
 // link is empty and opens nothing.
 namespace hvnlinks
 {
+// "https://" + host + path; empty when there is no host.
+juce::URL onHost (const juce::String& host, const char* path);
+constexpr const char* productPagePath = "/hvn-quillo/";
 juce::URL productPage();
 juce::URL manual();
 juce::URL videoTutorial();

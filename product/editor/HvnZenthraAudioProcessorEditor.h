@@ -171,6 +171,7 @@ public:
 
     juce::Point<int> getDefaultEditorSize() const;
     void setEditorSize (int width, int height, bool moveLegend);
+    juce::Point<int> getMinimumEditorSize() const;
     void saveSizeAsDefault (int width, int height);
     bool isCustomDefaultSizeUnset() const;
     void enterFullScreen();

@@ -192,14 +192,21 @@ bool HvnZenthraAudioProcessorEditor::loadReferenceFile (int n, const juce::File&
 
     auto& row = legendPanel.rows[n];
     const auto name = file.getFileName();
+    // The plot keeps what it showed; the user is told which file was refused.
+    const auto refuse = [this, &file]
+    {
+        hvnplatform::hooks().alert (hvnplatform::AlertIcon::warning, "Load Reference",
+                                    "The reference could not be read from\n" + file.getFullPathName(), {}, this);
+        return false;
+    };
 
     if (file.getFileExtension() == plotDataExtension)
     {
         if (file.getSize() > maxPlotDataFileBytes)
-            return false;
+            return refuse();
         PlotDataRecord record;
         if (! decodePlotData (record, file.loadFileAsString()))
-            return false;
+            return refuse();
 
         paramController->setPresetStrings (sourceFileKey (n), name);
         setCaption (row, file.getFileNameWithoutExtension());
@@ -212,7 +219,7 @@ bool HvnZenthraAudioProcessorEditor::loadReferenceFile (int n, const juce::File&
     std::unique_ptr<juce::AudioFormatReader> reader (formatManager.createReaderFor (file));
     // A header with no channels or no usable rate is a file that no format can open.
     if (reader == nullptr || ! AnalyzerThread::isUsable (*reader))
-        return false;
+        return refuse();
 
     paramController->setPresetStrings (sourceFileKey (n), name);
     setCaption (row, file.getFileNameWithoutExtension());

@@ -110,8 +110,9 @@ void HvnZenthraAudioProcessorEditor::setEditorSize (int width, int height, bool 
     if (fullScreen)
         return;
 
-    const int newW = juce::jmax (0, juce::jmin (maximumEditorSide, juce::jmax (width, r (590))));
-    const int newH = juce::jmax (0, juce::jmin (maximumEditorSide, juce::jmax (height, r (400) + toolbarHeight)));
+    const auto minimum = getMinimumEditorSize();
+    const int newW = juce::jmax (0, juce::jmin (maximumEditorSide, juce::jmax (width, minimum.x)));
+    const int newH = juce::jmax (0, juce::jmin (maximumEditorSide, juce::jmax (height, minimum.y)));
     const int oldW = getWidth(), oldH = getHeight();
     if (newW == oldW && newH == oldH)
         return;
@@ -148,12 +149,22 @@ bool HvnZenthraAudioProcessorEditor::isCustomDefaultSizeUnset() const
 {
     const int w = settingInt ("custom_default_editor_size", "w");
     const int h = settingInt ("custom_default_editor_size", "h");
-    return w < r (590) && h < r (400) + toolbarHeight;
+    const auto minimum = getMinimumEditorSize();
+    return w < minimum.x && h < minimum.y;
+}
+
+juce::Point<int> HvnZenthraAudioProcessorEditor::getMinimumEditorSize() const
+{
+    return { r (590), r (400) + toolbarHeight };
 }
 
 void HvnZenthraAudioProcessorEditor::setLegendPosition (int x, int y)
 {
-    if (! fullScreen)
+    // A size below the minimum is a host's passing state (GTK hands an embedded view 1x1 while
+    // it opens): clamped against it, the stored position would be lost for good.
+    const auto minimum = getMinimumEditorSize();
+    const bool passingSize = getWidth() < minimum.x || getHeight() < minimum.y;
+    if (! fullScreen && ! passingSize)
     {
         const int storedX = juce::jmax (r (2), juce::jmin (x, getWidth() - r (200)));
         const int storedY = y < 0 ? 0 : juce::jmin (y, getHeight() - r (100));

@@ -65,31 +65,39 @@ float getValue (int c, int row)
     return y / resolution.y;
 }
 
-// Monotone cubic through four values, evaluated at fraction t between the middle two.
+// Monotone cubic through four values, evaluated at fraction t between the middle two. The
+// tangents are the averaged secants (the last secant repeated past the end, 0 where the
+// secants change sign); every interval then limits its pair (Fritsch-Carlson), in order, so an
+// outer interval may still flatten a middle tangent.
 float monotone_cubic (float y0, float y1, float y2, float y3, float t)
 {
-    float d0 = y1 - y0;
-    float d1 = y2 - y1;
-    float d2 = y3 - y2;
-    float m1 = d0 * d1 < 0.0 ? 0.0 : (d0 + d1) * 0.5;
-    float m2 = d1 * d2 < 0.0 ? 0.0 : (d1 + d2) * 0.5;
-    if (d1 == 0.0)
+    float d[4] = float[4] (y1 - y0, y2 - y1, y3 - y2, y3 - y2);
+    float m[4];
+    m[0] = d[0];
+    for (int i = 1; i < 4; ++i)
+        m[i] = d[i - 1] * d[i] < 0.0 ? 0.0 : (d[i - 1] + d[i]) * 0.5;
+    for (int k = 0; k < 3; ++k)
     {
-        m1 = 0.0;
-        m2 = 0.0;
-    }
-    else
-    {
-        float a = m1 / d1;
-        float b = m2 / d1;
-        float r = a * a + b * b;
-        if (r > 9.0)
+        if (d[k] == 0.0)
         {
-            float k = 3.0 / sqrt (r);
-            m1 = k * a * d1;
-            m2 = k * b * d1;
+            m[k] = 0.0;
+            m[k + 1] = 0.0;
+        }
+        else
+        {
+            float a = m[k] / d[k];
+            float b = m[k + 1] / d[k];
+            float r = a * a + b * b;
+            if (r > 9.0)
+            {
+                float s = 3.0 / sqrt (r);
+                m[k] = s * a * d[k];
+                m[k + 1] = s * b * d[k];
+            }
         }
     }
+    float m1 = m[1];
+    float m2 = m[2];
     float t2 = t * t;
     float t3 = t2 * t;
     return (2.0 * t3 - 3.0 * t2 + 1.0) * y1 + (t3 - 2.0 * t2 + t) * m1

@@ -361,4 +361,41 @@ TEST (PlotLayer, SoftwareDrawingPaintsTheCurveAndFill)
     EXPECT_EQ (image.getPixelAt (100, 20).getAlpha(), 0);
 }
 
+TEST (PlotLayer, SoftwareDrawingFadesAsTheMaskSays)
+{
+    // 500 columns in five segments of 100. The fill fades in from the left inset (10) over 40
+    // columns and out over 60 before the right inset (20): full strength in between, nothing
+    // inside the insets, whatever segment a column falls in.
+    PlotLayer layer;
+    layer.setCentred (false);
+    layer.setInverted (true);
+    layer.setBounds (0, 0, 500, 100);
+    layer.setRanges (-100.0f, 0.0f, 20.0f, 20000.0f);
+    layer.lineEnabled = false;
+    layer.fillEnabled = true;
+    layer.fillColour = juce::Colours::blue;
+    juce::Component parent;
+    parent.setBounds (0, 0, 500, 100);
+    parent.addAndMakeVisible (layer);
+    layer.setMask (40, 60, 0, 0, 10, 20, 0, 0);
+    const std::vector<double> v (5, -50.0);
+    layer.setData (freqs.data(), v.data(), 5);
+
+    juce::Image image (juce::Image::ARGB, 500, 100, true);
+    {
+        juce::Graphics g (image);
+        layer.paintEntireComponent (g, false);
+    }
+    const struct
+    {
+        int x;
+        float strength;
+    } cases[] = {
+        { 5, 0.0f }, { 30, 0.5f }, { 50, 1.0f }, { 70, 1.0f }, { 250, 1.0f },
+        { 420, 1.0f }, { 450, 0.5f }, { 470, 1.0f / 6.0f }, { 490, 0.0f },
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR (image.getPixelAt (c.x, 80).getAlpha(), c.strength * 255.0f, 6.0f) << c.x;
+}
+
 } // namespace

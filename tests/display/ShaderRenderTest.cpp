@@ -232,6 +232,77 @@ TEST_F (ShaderRender, PixelOnAColumnBoundaryReadsThatColumn)
         EXPECT_NEAR (frame.alpha (x, 50), 0.495f * 255.0f, 1.5f) << x;
 }
 
+// The curve between two columns as the high-quality shader should draw it: tangents from the
+// averaged secants of the four columns around the interval (the last secant repeated), then the
+// Fritsch-Carlson limit on each of the three intervals in turn, then the cubic at fraction t.
+float limitedCubic (const float (&y)[4], float t)
+{
+    const float d[4] = { y[1] - y[0], y[2] - y[1], y[3] - y[2], y[3] - y[2] };
+    float m[4] = { d[0], 0.0f, 0.0f, 0.0f };
+    for (int i = 1; i < 4; ++i)
+        m[i] = d[i - 1] * d[i] < 0.0f ? 0.0f : (d[i - 1] + d[i]) * 0.5f;
+    for (int k = 0; k < 3; ++k)
+    {
+        if (d[k] == 0.0f)
+        {
+            m[k] = m[k + 1] = 0.0f;
+            continue;
+        }
+        const float a = m[k] / d[k], b = m[k + 1] / d[k];
+        if (a * a + b * b > 9.0f)
+        {
+            const float s = 3.0f / std::sqrt (a * a + b * b);
+            m[k] = s * a * d[k];
+            m[k + 1] = s * b * d[k];
+        }
+    }
+    const float t2 = t * t, t3 = t2 * t;
+    return (2 * t3 - 3 * t2 + 1) * y[1] + (t3 - 2 * t2 + t) * m[1] + (-2 * t3 + 3 * t2) * y[2] + (t3 - t2) * m[2];
+}
+
+TEST_F (ShaderRender, HighQualityCurveLimitsTheSlopesOfEveryInterval)
+{
+    // Eight columns, 32 px apart; the interval under test runs from column 2 to column 3. Its
+    // outer neighbours make the averaged tangents far too steep for their own intervals (a small
+    // step beside a big one) or flatten them (a flat neighbour); only the middle interval's
+    // limit leaves the curve pixels off in both.
+    struct Case
+    {
+        const char* name;
+        float y[4]; // columns 1 to 4, pixel rows
+    };
+    const Case cases[] = {
+        { "small steps beside a big one", { 10.0f, 12.0f, 110.0f, 112.0f } },
+        { "flat neighbours", { 12.0f, 12.0f, 110.0f, 110.0f } },
+        { "falling", { 112.0f, 110.0f, 12.0f, 10.0f } },
+    };
+    const unsigned hq = build (*harness, "QuilloLineHQShader_shader");
+    ASSERT_NE (hq, 0u);
+    constexpr int columns = 8, spacing = W / columns;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Curves curves;
+        curves.used = columns;
+        curves.set (0, [&] (int column) { return c.y[juce::jlimit (0, 3, column - 1)]; }, 0, columns - 1);
+        auto u = lineUniforms (columns);
+        u["lineStyle"] = { -1.0f, 0.0f, 0.0f, 0.0f };
+        u["lineThickness"] = { 0.0f, 0.0f, 0.0f, 0.0f };
+        const auto frame = drawCurves (curves, u, false, hq);
+        // Pixel x reads the curve at column (x + 0.5) / spacing; the fill starts at the first
+        // row whose centre lies at or below the curve.
+        for (int x = 2 * spacing + 2; x < 3 * spacing - 1; x += 3)
+        {
+            const float t = ((float) x + 0.5f) / (float) spacing - 2.0f;
+            const float expected = limitedCubic (c.y, t);
+            int top = 0;
+            while (top < H && frame.alpha (x, top) == 0)
+                ++top;
+            EXPECT_NEAR ((float) top, expected, 1.0f) << "x " << x << ", t " << t;
+        }
+    }
+}
+
 TEST_F (ShaderRender, LastPixelColumnDoesNotReadUnusedColumns)
 {
     // 200 used columns on a 200 px wide curve; texture columns from 200 on hold an old curve high up.

@@ -220,6 +220,47 @@ juce::Rectangle<int> searchWindows (::Display* display, ::Window window, ::Windo
 }
 } // namespace
 
+namespace
+{
+// The deepest viewable window of the given size below `window`, or 0.
+::Window deepestWindowOfSize (::Display* display, ::Window window, int width, int height)
+{
+    XWindowAttributes attributes {};
+    if (XGetWindowAttributes (display, window, &attributes) == 0 || attributes.map_state != IsViewable)
+        return 0;
+
+    ::Window rootReturn {}, parent {};
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    ::Window found = 0;
+    if (XQueryTree (display, window, &rootReturn, &parent, &children, &count) != 0)
+    {
+        for (unsigned i = 0; i < count && found == 0; ++i)
+            found = deepestWindowOfSize (display, children[i], width, height);
+        if (children != nullptr)
+            XFree (children);
+    }
+    if (found == 0 && attributes.width == width && attributes.height == height)
+        found = window;
+    return found;
+}
+} // namespace
+
+bool resizeInnermostWindow (juce::Point<int> size, juce::Point<int> newSize)
+{
+    auto* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return false;
+    const auto window = deepestWindowOfSize (display, DefaultRootWindow (display), size.x, size.y);
+    if (window != 0)
+    {
+        XResizeWindow (display, window, (unsigned) newSize.x, (unsigned) newSize.y);
+        XSync (display, False);
+    }
+    XCloseDisplay (display);
+    return window != 0;
+}
+
 juce::Rectangle<int> findWindowOfSize (int width, int height)
 {
     auto* display = XOpenDisplay (nullptr);

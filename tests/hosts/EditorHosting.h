@@ -104,6 +104,10 @@ CurvePeak findCurvePeak (const juce::Image& editorPicture, int toolbarHeight = 2
 // empty rectangle: the editor's own window inside another program's host window.
 juce::Rectangle<int> findWindowOfSize (int width, int height);
 
+// Resizes the deepest visible X window of `size` (the plug-in's own window inside the host's) to
+// `newSize`, as a host's toolkit may; false when there is none.
+bool resizeInnermostWindow (juce::Point<int> size, juce::Point<int> newSize);
+
 // Pictures of a window taken until its curve's peak lies at the 1 kHz column.
 struct PeakWatch
 {

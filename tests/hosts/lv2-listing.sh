@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# lv2-listing.sh BUNDLE URI EXPECTED_PORTS
+# lv2-listing.sh BUNDLE URI EXPECTED_PORTS VST3_INFO
 # lilv's command-line tools, looking only at the folder that holds BUNDLE, must list exactly our
-# plug-in, show its name and its ports as EXPECTED_PORTS has them ("symbol kind direction group").
+# plug-in, show its name and its ports as EXPECTED_PORTS has them ("symbol kind direction group");
+# the bundle's description must carry the version that VST3_INFO (what a VST3 host sees) has.
 set -euo pipefail
 
-bundle="$1" uri="$2" expected_ports="$3"
+bundle="$1" uri="$2" expected_ports="$3" vst3_info="$4"
 work=$(mktemp -d "${TMPDIR:-/tmp}/quillo-host-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/home"
@@ -49,3 +50,14 @@ diff -u "$expected_ports" "$work/ports" || fail "the LV2 ports differ from $expe
 parameters=$(grep -c 'a lv2:Parameter' "$bundle/dsp.ttl" || true)
 [[ "$parameters" -eq 49 ]] || fail "the bundle declares $parameters parameters instead of 49"
 echo "parameters: $parameters"
+
+# The version as the VST3 carries it: the release's text and LV2's minor and micro version (the
+# major version is the URI's). JUCE 7.0.5's LV2 host reads none of them (its plug-in descriptions
+# leave the version empty), so only the bundle's text can show it.
+version=$(sed -n 's/^version: //p' "$vst3_info")
+[[ "$version" =~ ^[0-9]+\.([0-9]+)\.([0-9]+)$ ]] || fail "no version in $vst3_info"
+minor="${BASH_REMATCH[1]}" micro="${BASH_REMATCH[2]}"
+grep -Fq "doap:revision \"$version\"" "$bundle/dsp.ttl" || fail "the bundle's release is not $version"
+grep -Eq "lv2:minorVersion $minor ;" "$bundle/dsp.ttl" || fail "the bundle's minor version is not $minor"
+grep -Eq "lv2:microVersion $micro ;" "$bundle/dsp.ttl" || fail "the bundle's micro version is not $micro"
+echo "version: $version"

@@ -1,3 +1,4 @@
+#include "MessagePump.h"
 #include "OverlayTestSupport.h"
 #include "SettingsTestSupport.h"
 
@@ -210,6 +211,14 @@ TEST_F (SettingsOverlayTest, OpenerStates)
     // The opener's states send nothing.
     EXPECT_TRUE (recorder.take().isEmpty());
 
+    // A mode that names neither choice switches neither on.
+    {
+        SettingsOverlay unknownMode ("SETTINGS", 0, &controller, nullptr);
+        unknownMode.setInitialStates (2, 100.0, false, 1.0f, false);
+        EXPECT_FALSE (unknownMode.linearButton.getToggleState());
+        EXPECT_FALSE (unknownMode.velocityButton.getToggleState());
+    }
+
     // The frame rate is fixed and out of reach.
     EXPECT_EQ (overlay.frameRateSlider.getValue(), 100.0);
     EXPECT_FALSE (overlay.frameRateSlider.isEnabled());
@@ -333,6 +342,29 @@ TEST_F (SettingsOverlayTest, AaxSwitchesWriteTheStoreAndDeleteTheHostCache)
     EXPECT_EQ (platform.alerts.size(), 1u);
 
     SettingsOverlay::hostCacheFileOverride = nullptr;
+}
+
+TEST (SettingsLinks, ProductPageOnTheMakersSite)
+{
+    EXPECT_EQ (hvnlinks::onHost ("www.example.org", hvnlinks::productPagePath).toString (true),
+               "https://www.example.org/hvn-quillo/");
+    EXPECT_TRUE (hvnlinks::onHost ({}, hvnlinks::productPagePath).isEmpty());
+}
+
+TEST_F (SettingsOverlayTest, AboutTextTellsItsListeners)
+{
+    struct Counter : juce::TextEditor::Listener
+    {
+        int changes = 0;
+        void textEditorTextChanged (juce::TextEditor&) override { ++changes; }
+    } counter;
+    SettingsOverlay overlay ("SETTINGS", 0, &controller, nullptr);
+    overlay.aboutText.addListener (&counter);
+    overlay.setAboutText ("Version: 1.0.7");
+    hvntest::deliverPostedMessages();
+    EXPECT_EQ (counter.changes, 1);
+    EXPECT_EQ (overlay.aboutText.getText(), "Version: 1.0.7");
+    overlay.aboutText.removeListener (&counter);
 }
 
 TEST (SettingsLinks, SupportMail)

@@ -1,7 +1,8 @@
 // The plug-in's editor as a host drives it, for every format, through JUCE's hosting classes
 // with the editor on the X display: opened and closed while audio runs, two instances at once,
-// the host's scale factor, the window's size and legend saved with the editor open, and the
-// plug-in closed with its editor open. Runs under Xvfb (the test run provides one).
+// the host's scale factor, the window's size and legend saved with the editor open and kept
+// through a host's passing 1x1 size, and the plug-in closed with its editor open. Runs under
+// Xvfb (the test run provides one).
 #include "hosts/EditorHosting.h"
 #include "hosts/PluginLoading.h"
 
@@ -308,6 +309,33 @@ void windowStateSavedWithEditorOpen (const Format& format)
     hvntest::closeEditor (editor);
 }
 
+// GTK gives an embedded view a passing 1x1 size while a host opens it: the plug-in's window is
+// resized under it, then given its size back. The stored legend and window stay as they were,
+// and the state saved afterwards carries them.
+void passingTinySizeKeepsTheWindowState (const Format& format)
+{
+    auto loaded = load (format);
+    ASSERT_TRUE (loaded);
+    auto editor = openEditor (*loaded.instance);
+    ASSERT_NE (editor, nullptr);
+    ASSERT_EQ (sizeOf (*editor), "680x539");
+    const auto before = windowState (savedState (*loaded.instance));
+    ASSERT_EQ (before.legendLeft, "90.0");
+
+    const juce::Point<int> full (680, 539), tiny (1, 1);
+    ASSERT_TRUE (hvntest::resizeInnermostWindow (full, tiny)) << "no plug-in window of 680x539";
+    pump (300);
+    ASSERT_TRUE (hvntest::resizeInnermostWindow (tiny, full)) << "the plug-in's window did not take 1x1";
+    pump (300);
+
+    const auto after = windowState (savedState (*loaded.instance));
+    EXPECT_EQ (after.legendLeft, before.legendLeft);
+    EXPECT_EQ (after.legendTop, before.legendTop);
+    EXPECT_EQ (after.width, before.width);
+    EXPECT_EQ (after.height, before.height);
+    hvntest::closeEditor (editor);
+}
+
 // A host closing the plug-in while its editor is open: the editor goes, then the instance,
 // with audio stopped just before and no message loop in between, so that nothing of the editor
 // (its tick thread, pending callbacks, the OpenGL context) may outlive it. (Not closeEditor:
@@ -345,6 +373,7 @@ const Check checks[] = {
     { "TwoInstancesWithEditorsOpen", twoInstancesWithEditorsOpen },
     { "EditorScaleRoundTrip", scaleRoundTrip },
     { "WindowStateSavedWithEditorOpen", windowStateSavedWithEditorOpen },
+    { "PassingTinySizeKeepsTheWindowState", passingTinySizeKeepsTheWindowState },
     { "CloseWithEditorOpen", closeWithEditorOpen },
 };
 

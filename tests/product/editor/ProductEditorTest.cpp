@@ -253,6 +253,37 @@ TEST_F (ProductEditorTest, LegendPositionIsClampedWhenStored)
     EXPECT_EQ (processor->uiState.getStringAttribute ("legendLeft"), "90.0");
 }
 
+TEST_F (ProductEditorTest, AHostsPassingSizeBelowTheMinimumKeepsTheStoredWindowAndLegend)
+{
+    // GTK hands an embedded view 1x1 while a host opens it, then its real size.
+    auto editor = makeEditor (*processor);
+    editor->setEditorSize (900, 700, false);
+    editor->setLegendPosition (150, 220);
+    const auto stored = [&]
+    {
+        const auto& ui = processor->uiState;
+        return juce::StringArray { ui.getStringAttribute ("width"), ui.getStringAttribute ("height"),
+                                   ui.getStringAttribute ("legendLeft"), ui.getStringAttribute ("legendBottom") };
+    };
+    const auto before = stored();
+    const auto legend = editor->legendPanel.getBounds();
+    ASSERT_EQ (legend.getPosition(), juce::Point<int> (150, 220));
+
+    // Below the minimum in both directions, in one, and a normal size after the passing one.
+    const juce::Point<int> passing[] = { { 1, 1 }, { 900, 100 }, { 300, 700 } };
+    for (const auto size : passing)
+        for (const auto after : { juce::Point<int> (900, 700), juce::Point<int> (680, 539) })
+        {
+            SCOPED_TRACE (size.toString() + " then " + after.toString());
+            editor->setSize (900, 700);
+            editor->setSize (size.x, size.y);
+            EXPECT_EQ (stored().joinIntoString (" "), before.joinIntoString (" "));
+            editor->setSize (after.x, after.y);
+            EXPECT_EQ (stored().joinIntoString (" "), before.joinIntoString (" "));
+            EXPECT_EQ (editor->legendPanel.getBounds().toString(), legend.toString());
+        }
+}
+
 TEST_F (ProductEditorTest, WheelOverTheLevelStripStepsRangeOrMaximum)
 {
     auto editor = makeEditor (*processor);

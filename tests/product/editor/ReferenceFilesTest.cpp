@@ -152,6 +152,12 @@ protected:
         ProductEditorTest::TearDown();
     }
 
+    // The one alert a refused reference file gives.
+    static juce::StringArray refusalOf (const juce::File& file)
+    {
+        return { "Load Reference: The reference could not be read from\n" + file.getFullPathName() };
+    }
+
     // Lets the analysis of plot n run to its end, serving its message-manager lock requests.
     static void waitForAnalysis (HvnZenthraAudioProcessorEditor& editor, int n)
     {
@@ -381,9 +387,13 @@ TEST_F (ReferenceFilesTest, FilesNoFormatOpensChangeNothing)
         EXPECT_EQ (source (2), sourceInput) << c.name;
         EXPECT_EQ (fileString (2), "") << c.name;
         EXPECT_EQ (editor->analyzerThreads[2], nullptr) << c.name;
+        EXPECT_EQ (alerts, refusalOf (file)) << c.name;
+        alerts.clear();
     }
     EXPECT_EQ (editor->recentReferences[0].name, "");
-    EXPECT_FALSE (editor->loadReferenceFile (2, folder.getChildFile ("missing.wav")));
+    const auto missing = folder.getChildFile ("missing.wav");
+    EXPECT_FALSE (editor->loadReferenceFile (2, missing));
+    EXPECT_EQ (alerts, refusalOf (missing));
 }
 
 TEST_F (ReferenceFilesTest, RecentSlotsAreChosenByNameThenByFreeSlotsOfFilePlots)
@@ -710,6 +720,8 @@ TEST_F (ReferenceFilesTest, HostilePlotDataFilesChangeNothing)
         EXPECT_FALSE (editor->postProcessors[1].referenceDataShown) << c.name;
         EXPECT_EQ (editor->recentReferences[0].name, "") << c.name;
         EXPECT_TRUE (processor->uiState.toString() == stateBefore) << c.name;
+        EXPECT_EQ (alerts, refusalOf (file)) << c.name;
+        alerts.clear();
     }
 
     // A file far larger than any record is not read at all (sparse: it takes no disk space).
@@ -717,12 +729,14 @@ TEST_F (ReferenceFilesTest, HostilePlotDataFilesChangeNothing)
     ASSERT_EQ (::truncate (file.getFullPathName().toRawUTF8(), (off_t) 1 << 32), 0);
     EXPECT_FALSE (editor->loadReferenceFile (1, file));
     EXPECT_EQ (source (1), sourceInput);
+    EXPECT_EQ (alerts, refusalOf (file));
+    alerts.clear();
 
-    // An audio file named like plot data fails to decode, silently.
+    // An audio file named like plot data fails to decode.
     const auto audio = writeTone (folder.getChildFile ("audio.quillo"), Format::wav, 2, 4800, 1000.0);
     EXPECT_FALSE (editor->loadReferenceFile (1, audio));
     EXPECT_EQ (editor->analyzerThreads[1], nullptr);
-    EXPECT_TRUE (alerts.isEmpty());
+    EXPECT_EQ (alerts, refusalOf (audio));
 }
 
 TEST_F (ReferenceFilesTest, HostileStateAttributesChangeNothing)
