@@ -57,6 +57,15 @@ public:
         TimerThread() : juce::Thread ({}) {}
         void run() override;
 
+        // The extra wait before posting: 2 ms when the last tick of any editor ended at `now` or
+        // one millisecond before, else none.
+        static int gapBeforePostMs (uint32_t now, uint32_t lastTickEnd);
+        // Waits for a posted tick in steps of 10 ms, at most 50 of them: `waitStep` waits one
+        // step and says whether the tick was handled; `shouldExit` ends the wait early. Returns
+        // the milliseconds asked for.
+        static int waitForTick (const std::function<bool (int stepMs)>& waitStep,
+                                const std::function<bool()>& shouldExit);
+
         HalvornEditor* editor = nullptr;
         int32_t periodMs = 0;
     };

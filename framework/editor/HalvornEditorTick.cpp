@@ -15,6 +15,27 @@ void HalvornEditor::setFrameRate (int requested)
     timerThread.startThread();
 }
 
+int HalvornEditor::TimerThread::gapBeforePostMs (uint32_t now, uint32_t lastTickEnd)
+{
+    // Unsigned: the counter's wrap-around still counts as a following millisecond.
+    return now == lastTickEnd || now == lastTickEnd + 1 ? 2 : 0;
+}
+
+int HalvornEditor::TimerThread::waitForTick (const std::function<bool (int)>& waitStep,
+                                             const std::function<bool()>& shouldExit)
+{
+    // A tick slower than this lets the thread go on; the next one then queues behind it.
+    constexpr int stepMs = 10, maxSteps = 50;
+    int waited = 0;
+    for (int i = 0; i < maxSteps; ++i)
+    {
+        waited += stepMs;
+        if (waitStep (stepMs) || shouldExit())
+            break;
+    }
+    return waited;
+}
+
 void HalvornEditor::TimerThread::run()
 {
     while (! threadShouldExit())
@@ -25,19 +46,16 @@ void HalvornEditor::TimerThread::run()
 
         // Two editors whose ticks would follow each other within a millisecond leave the message
         // thread a gap.
-        const uint32_t now = juce::Time::getMillisecondCounter();
-        const uint32_t last = lastTickEndMs.load();
-        if (now == last || now == last + 1)
-            wait (2);
+        if (const int gap = gapBeforePostMs (juce::Time::getMillisecondCounter(), lastTickEndMs.load()); gap > 0)
+            wait (gap);
         if (threadShouldExit())
             return;
 
         TimerThreadMessage::Ptr message (new TimerThreadMessage (editor));
         message->post();
 
-        for (int i = 0; i < 50; ++i)
-            if (message->done.wait (10) || threadShouldExit())
-                break;
+        waitForTick ([&message] (int stepMs) { return message->done.wait (stepMs); },
+                     [this] { return threadShouldExit(); });
 
         if (threadShouldExit())
             return;

@@ -7,6 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifndef QUILLO_PRODUCT_PAGE_HOST
+ #define QUILLO_PRODUCT_PAGE_HOST ""
+#endif
+
 namespace hvnplatform
 {
 
@@ -99,6 +103,7 @@ Hooks defaultHooks()
     };
 
     h.openLink = [] (const juce::URL& link) { link.launchInDefaultBrowser(); };
+    h.pageHost = QUILLO_PRODUCT_PAGE_HOST;
 
     return h;
 }

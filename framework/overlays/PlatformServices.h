@@ -28,6 +28,9 @@ struct Hooks
     // Opens a link in the default browser or mail client. Reached only through openLink below,
     // which never passes an empty link.
     std::function<void (const juce::URL& link)> openLink;
+
+    // The host of the product, manual and support pages; empty: those links are empty.
+    juce::String pageHost;
 };
 
 // The hooks in use, process-wide, message thread only.

@@ -6,9 +6,6 @@
 #include "framework/overlays/LocalDataPackage.h"
 #include "framework/overlays/PlatformServices.h"
 
-#ifndef QUILLO_PRODUCT_PAGE_HOST
- #define QUILLO_PRODUCT_PAGE_HOST ""
-#endif
 #ifndef HVN_SUPPORT_ADDRESS
  #define HVN_SUPPORT_ADDRESS ""
 #endif
@@ -24,7 +21,7 @@ int px (double n, float s)
 
 juce::URL linkOnHost (const char* path)
 {
-    return hvnlinks::onHost (QUILLO_PRODUCT_PAGE_HOST, path);
+    return hvnlinks::onHost (hvnplatform::hooks().pageHost, path);
 }
 } // namespace
 

@@ -257,6 +257,17 @@ TEST_F (EditorCommandsTest, BoundSlidersReachTheParameterAndTheHistory)
     slider.updateFromParameter (&processor->param (firstPlain), firstPlain);
     const auto steps = undoSteps();
 
+    // The host hears the gesture open before the first value and close after the last.
+    struct HostLog : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { events.add ("value"); }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int i) override { events.add ("begin " + juce::String (i)); }
+        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int i) override { events.add ("end " + juce::String (i)); }
+        juce::StringArray events;
+    } host;
+    processor->addListener (&host);
+
     editor->sliderDragStarted (&slider);
     EXPECT_EQ (undoSteps(), steps + 1);
     slider.setValue (0.7, juce::dontSendNotification);
@@ -265,6 +276,10 @@ TEST_F (EditorCommandsTest, BoundSlidersReachTheParameterAndTheHistory)
     EXPECT_NEAR (value (firstPlain), 7.0, 1e-6);
     EXPECT_EQ (undoSteps(), steps + 1);
     EXPECT_FALSE (controller().gestureActive[(size_t) firstPlain]);
+    processor->removeListener (&host);
+    ASSERT_GE (host.events.size(), 2);
+    EXPECT_EQ (host.events[0], "begin " + juce::String (firstPlain));
+    EXPECT_EQ (host.events[host.events.size() - 1], "end " + juce::String (firstPlain));
 
     // Unbound and foreign sliders are ignored.
     BetterSlider unbound;
@@ -279,6 +294,41 @@ TEST_F (EditorCommandsTest, BoundSlidersReachTheParameterAndTheHistory)
     }
     EXPECT_NEAR (value (firstPlain), 7.0, 1e-6);
     EXPECT_EQ (undoSteps(), steps + 1);
+}
+
+TEST_F (EditorCommandsTest, SaveAsDefaultStoresTheValuesAndRevertDefaultPublishesTheFactoryOnes)
+{
+    struct HostValues : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { ++told; }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        int told = 0;
+    } host;
+    // The default preset's gain as the next instance reads it from the product's file.
+    const auto nextDefaultGain = []
+    {
+        TestProcessor next;
+        return next.bank().presetSlots[0].valueAt (gain);
+    };
+    const auto factoryGain = nextDefaultGain();
+    processor->settle();
+
+    setValue (gain, 3.0);
+    editor->actionListenerCallback ("overwriteDefaultPresetOverlay_overwrite");
+    EXPECT_EQ (processor->bank().currentPresetIndex, 0);
+    EXPECT_NE (nextDefaultGain(), factoryGain);
+    EXPECT_EQ (nextDefaultGain(), processor->bank().presetSlots[0].valueAt (gain));
+
+    processor->settle();
+    processor->addListener (&host);
+    const auto steps = undoSteps();
+    editor->actionListenerCallback ("revertDefaultPresetOverlay_revert");
+    processor->removeListener (&host);
+    EXPECT_FALSE (processor->bank().presetSlots[0].stored);
+    EXPECT_DOUBLE_EQ (value (gain), 0.0);
+    EXPECT_EQ (undoSteps(), steps + 1);
+    EXPECT_GT (host.told, 0);
+    EXPECT_EQ (nextDefaultGain(), factoryGain);
 }
 
 TEST_F (EditorCommandsTest, PastingRandomTextNeverBreaks)

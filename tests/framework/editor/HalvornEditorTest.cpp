@@ -182,6 +182,50 @@ TEST_F (EditorTest, ATickMessageForAnEditorThatIsGoneOnlySignalsDone)
     EXPECT_TRUE (late->done.wait (0));
 }
 
+TEST (TickThread, WaitsTwoMillisecondsMoreRightAfterAnotherTickEnded)
+{
+    struct Case
+    {
+        uint32_t now, lastEnd;
+        int gap;
+    };
+    const Case cases[] = {
+        { 1000, 1000, 2 }, { 1001, 1000, 2 }, { 1002, 1000, 0 }, { 999, 1000, 0 },
+        { 0, 0xffffffffu, 2 }, { 1, 0xffffffffu, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.now) + " after " + juce::String (c.lastEnd));
+        EXPECT_EQ (HalvornEditor::TimerThread::gapBeforePostMs (c.now, c.lastEnd), c.gap);
+    }
+}
+
+TEST (TickThread, WaitsForATickInTenMillisecondStepsAtMostHalfASecond)
+{
+    struct Case
+    {
+        int handledAtStep, exitAtStep; // 0: never
+        int steps;
+    };
+    const Case cases[] = { { 0, 0, 50 }, { 1, 0, 1 }, { 7, 0, 7 }, { 0, 3, 3 }, { 60, 0, 50 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.handledAtStep) + "/" + juce::String (c.exitAtStep));
+        juce::Array<int> asked;
+        const int waited = HalvornEditor::TimerThread::waitForTick (
+            [&] (int ms)
+            {
+                asked.add (ms);
+                return asked.size() == c.handledAtStep;
+            },
+            [&] { return asked.size() == c.exitAtStep; });
+        EXPECT_EQ (asked.size(), c.steps);
+        EXPECT_EQ (waited, 10 * c.steps);
+        for (int ms : asked)
+            EXPECT_EQ (ms, 10);
+    }
+}
+
 //==============================================================================
 struct LayoutCase
 {
@@ -347,6 +391,41 @@ TEST_F (EditorTest, PendingChangesAreDispatchedOnlyWhenTheCallbackLockIsFree)
     }
     editor.ticks (1);
     EXPECT_EQ (processor->changed, (std::vector<int> { proctest::gain, proctest::firstPlain }));
+}
+
+// Answers every id of the value exchange, so that its valid bits can be watched.
+class AnsweringProcessor : public proctest::TestProcessor
+{
+public:
+    juce::var getValue (int32_t id) override { return id + 1; }
+};
+
+TEST_F (EditorTest, TheTickReloadsTheMakerWideSettingsAndEndsWithTheRequestStep)
+{
+    AnsweringProcessor processor;
+    TestEditor editor (processor);
+    editor.ticks (1);
+
+    // Another of the maker's plug-ins changes "global.conf".
+    {
+        auto other = makeProcessor();
+        auto& item = other->globalParamList.getParameter (1);
+        item.setNormalisedValue (true, 0xffff, item.valueToNormalised (17.0));
+        ASSERT_TRUE (other->globalParamList.save());
+    }
+    auto& globals = processor.globalParamList;
+    ASSERT_NE (globals.getParameter (1).getIntValue(), 17);
+    // Due for a look, whatever the file system's time resolution.
+    globals.lastCheckMs = 0;
+    globals.lastModifiedMs = -1;
+
+    processor.postRequest (2);
+    ASSERT_TRUE (processor.pollReplies());
+    ASSERT_TRUE (processor.isValid (2));
+
+    editor.ticks (1);
+    EXPECT_EQ (globals.getParameter (1).getIntValue(), 17);
+    EXPECT_EQ (processor.getValidBits(), 0u);
 }
 
 TEST_F (EditorTest, ABButtonsFollowTheBank)

@@ -452,12 +452,13 @@ TEST_F (UpdateCheckTest, TheBannersClickOpensTheProductPageOnlyWhenThereIsOne)
     juce::StringArray opened;
     hvnplatform::hooks().openLink = [&opened] (const juce::URL& u) { opened.add (u.toString (true)); };
 
+    hvnplatform::hooks().pageHost = {};
     editor->actionListenerCallback ("updateNotificationBanner_download");
-    const auto page = hvnlinks::productPage();
-    if (page.isEmpty())
-        EXPECT_TRUE (opened.isEmpty());
-    else
-        EXPECT_EQ (opened, juce::StringArray (page.toString (true)));
+    EXPECT_TRUE (opened.isEmpty());
+
+    hvnplatform::hooks().pageHost = "pages.example.org";
+    editor->actionListenerCallback ("updateNotificationBanner_download");
+    EXPECT_EQ (opened, juce::StringArray ("https://pages.example.org/products/quillo"));
 
     hvnplatform::hooks() = saved;
 }

@@ -1,6 +1,7 @@
 #include "framework/overlays/InfoBanner.h"
 
 #include "MessagePump.h"
+#include "support/TextProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +161,13 @@ TEST (InfoBanner, CloseButtonSitsAtTheRightEndAtEachScale)
         ASSERT_NE (closeStyle, nullptr);
         EXPECT_EQ (closeStyle->scale, row.scale);
         EXPECT_EQ (banner.getCloseButton().getButtonText(), juce::String::charToString ((juce::juce_wchar) 0xf00d));
+
+        // The text at 15.5 s, from x 6.
+        const auto glyphs = textprobe::record (banner);
+        const auto text = textprobe::find (glyphs, "text");
+        ASSERT_FALSE (text.empty()) << textprobe::text (glyphs);
+        EXPECT_FLOAT_EQ (text.front().font.getHeight(), 15.5f * row.scale);
+        EXPECT_NEAR (text.front().position.x, 6.0f, 1.0f);
     }
 }
 

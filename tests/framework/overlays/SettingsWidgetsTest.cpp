@@ -114,6 +114,22 @@ TEST (MouseToggleButton, WordsSwapPictureStays)
             darkBelow = darkBelow || on.getPixelAt (x, y).getAlpha() > 0;
     EXPECT_FALSE (darkBelow);
 
+    // On, the left button drags continuously: the longer word "Continuous" ends at 0.3 w and so
+    // starts further left than "Stepped"; right of the mouse, "Stepped" ends sooner.
+    const auto inkColumns = [] (const juce::Image& image, int fromX, int toX)
+    {
+        juce::Range<int> ink;
+        for (int x = fromX; x < toX; ++x)
+            for (int y = 0; y < 22; ++y)
+                if (image.getPixelAt (x, y).getAlpha() > 0)
+                {
+                    ink = ink.isEmpty() ? juce::Range<int> (x, x + 1) : ink.getUnionWith (x);
+                    break;
+                }
+        return ink;
+    };
+    EXPECT_LT (inkColumns (on, 0, 58).getStart() + 5, inkColumns (off, 0, 58).getStart());
+    EXPECT_LT (inkColumns (on, 134, 192).getEnd() + 5, inkColumns (off, 134, 192).getEnd());
 }
 
 TEST (MenuMarker, BlueDiscWithWhiteGlyph)

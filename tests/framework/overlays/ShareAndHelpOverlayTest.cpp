@@ -3,6 +3,8 @@
 #include "framework/overlays/DynamicHelpOverlay.h"
 #include "framework/overlays/SharePresetOverlay.h"
 #include "framework/overlays/ShareText.h"
+#include "framework/core/TypefaceCache.h"
+#include "support/TextProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +183,13 @@ TEST (DynamicHelpOverlay, ConstructionLeavesAClickThroughUnbufferedOverlay)
     EXPECT_FALSE (f.overlay.tip.isVisible());
     f.overlay.tip.getInterceptsMouseClicks (self, children);
     EXPECT_FALSE (self || children);
+    EXPECT_FALSE (f.overlay.isTimerRunning());
+
+    // Asked to, it ticks every 100 ms.
+    auto setup = headlessSetup();
+    setup.startTimer = true;
+    DynamicHelpOverlay ticking (std::move (setup));
+    EXPECT_EQ (ticking.getTimerInterval(), 100);
 }
 
 TEST (DynamicHelpOverlay, MaxWidthFollowsTheEditorWidth)
@@ -326,5 +335,52 @@ TEST (DynamicHelpTip, PaintsBubbleArrowAndTitle)
     EXPECT_EQ (image.getPixelAt (W / 2 + 12, 3).getAlpha(), 0);
     // The bold title is black, left in the title band.
     EXPECT_TRUE (hasDarkPixels (image, R (24, 22, 120, 20)));
+}
+
+TEST (DynamicHelpTip, TitleFontAndPlaceShadowsAndCornerFollowTheScale)
+{
+    for (const float s : { 1.0f, 1.5f })
+    {
+        SCOPED_TRACE (s);
+        HelpFixture f (720, s);
+        f.overlay.addHelpArea ({ 300, 100, 60, 20 }, "settings", HelpTipPlacement::below);
+        ASSERT_TRUE (f.tickAt ({ 310, 105 }));
+        auto& tip = f.overlay.tip;
+        const int W = tip.getWidth(), H = tip.getHeight();
+
+        // The title: bold, floor(16 s + 0.5) high, left at round(24 s), centred in a band of
+        // round(20 s) from round(22 s).
+        const auto glyphs = textprobe::record (tip);
+        const auto title = textprobe::find (glyphs, "Preferences");
+        ASSERT_FALSE (title.empty()) << textprobe::text (glyphs);
+        const auto font = title.front().font;
+        EXPECT_FLOAT_EQ (font.getHeight(), std::floor (16.0f * s + 0.5f));
+        EXPECT_EQ (font.getTypefacePtr().get(), getBoldFont (font.getHeight()).getTypefacePtr().get());
+        EXPECT_NEAR (title.front().position.x, std::round (24.0f * s), 1.0f);
+        const float bandTop = std::round (22.0f * s), bandHeight = std::round (20.0f * s);
+        EXPECT_NEAR (title.front().position.y, bandTop + (bandHeight + font.getAscent() - font.getDescent()) / 2.0f, 1.0f);
+
+        juce::Image image (juce::Image::ARGB, W, H, true);
+        {
+            juce::Graphics g (image);
+            tip.paintEntireComponent (g, false);
+        }
+        // Shadows: none above the body's top-left, two layers right of and below it. The body
+        // ends at W - 14 and H - 14; the darker one reaches round(s) right, the lighter one
+        // round(2 s) right and down.
+        const int bodyRight = W - 14, bodyBottom = H - 14, midY = H / 2 + 10;
+        const int f2 = (int) std::floor (s + 0.5f), f3 = (int) std::floor (2.0f * s + 0.5f);
+        EXPECT_GT (image.getPixelAt (bodyRight + f2 - 1, midY).getAlpha(), 0x30);
+        EXPECT_GT (image.getPixelAt (bodyRight + f3 - 1, midY).getAlpha(), 0);
+        EXPECT_EQ (image.getPixelAt (bodyRight + f3 + 1, midY).getAlpha(), 0);
+        EXPECT_GT (image.getPixelAt (W / 2 + 40, bodyBottom + f3 - 1).getAlpha(), 0);
+        EXPECT_EQ (image.getPixelAt (W / 2 + 40, bodyBottom + f3 + 1).getAlpha(), 0);
+        EXPECT_GT (image.getPixelAt (W / 2 + 40, bodyBottom + f2 - 1).getAlpha(), 0x15);
+
+        // The body's corner is rounded by round(4 s): its very corner pixel is not white.
+        EXPECT_NE (image.getPixelAt (bodyRight - 1, bodyBottom - 1).getARGB(), 0xffffffffu);
+        const int r = (int) std::round (4.0f * s);
+        EXPECT_EQ (image.getPixelAt (bodyRight - 1 - r, bodyBottom - 1 - r).getARGB(), 0xffffffffu);
+    }
 }
 } // namespace

@@ -176,12 +176,17 @@ TEST_F (MenusTest, SourceMenuFollowsSidechainInstancesAndRecentFiles)
     EXPECT_FALSE (findId (all, 2)->enabled) << "no sidechain reported yet";
     EXPECT_TRUE (findId (all, 9)->ticked);
 
+    // The registry lists the instances by address, so the two names come in either order.
     const auto instances = level (all, "Plugin Instances");
-    EXPECT_EQ (texts (instances), (juce::StringArray { "Bass", "Drums" }));
-    EXPECT_EQ (instances[0].id, 10);
-    EXPECT_EQ (instances[1].id, 11);
-    EXPECT_FALSE (instances[0].ticked);
-    EXPECT_TRUE (instances[1].ticked);
+    ASSERT_EQ (instances.size(), 2u);
+    auto names = texts (instances);
+    names.sort (false);
+    EXPECT_EQ (names, (juce::StringArray { "Bass", "Drums" }));
+    for (size_t i = 0; i < instances.size(); ++i)
+    {
+        EXPECT_EQ (instances[i].id, 10 + (int) i);
+        EXPECT_EQ (instances[i].ticked, instances[i].text == "Drums") << instances[i].text;
+    }
 
     // Recent names with their slot's id; empty slots get no item; not ticked while on Plugin.
     const auto files = level (all, "File");
@@ -200,6 +205,7 @@ TEST_F (MenusTest, SourceMenuFollowsSidechainInstancesAndRecentFiles)
     EXPECT_TRUE (findId (all, 2)->enabled);
     EXPECT_TRUE (findId (all, 10003)->ticked);
     EXPECT_FALSE (findId (all, 10001)->ticked);
+    EXPECT_FALSE (findId (all, 10)->ticked);
     EXPECT_FALSE (findId (all, 11)->ticked);
 
     // The other plots read their own keys.

@@ -2,6 +2,7 @@
 
 #include "framework/core/TypefaceCache.h"
 #include "product/lookandfeel/LookAndFeelCustom.h"
+#include "support/MenuItemProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,26 @@ TEST (PopupMenuDrawing, SeparatorSitsAtRoundedHalfHeight)
         lf.drawPopupMenuItem (g, { 0, 3, 100, 0 }, true, true, false, false, false, {}, {}, nullptr, nullptr);
     });
     EXPECT_TRUE (probe::isBlank (empty));
+}
+
+TEST (PopupMenuDrawing, TicksIconsArrowsAndShortcutsGoWhereTheyBelong)
+{
+    LookAndFeelCustom lf;
+    lf.scale = 1.5f;
+    const auto icon = menuprobe::blueSquare();
+    const auto colour = menuprobe::itemColour();
+    const int w = menuprobe::width, h = menuprobe::height;
+    // Inside the 1-pixel frame and a 5-pixel indent, an icon column as wide as the largest font
+    // the item allows.
+    const float maxFont = (float) (h - 2) / 1.3f;
+    const float font = std::min (16.0f * 1.5f, maxFont);
+    menuprobe::check ({ "custom",
+                        [&] (Graphics& g, bool ticked, bool subMenu, const String& text, const String& shortcut, bool withIcon)
+                        {
+                            lf.drawPopupMenuItem (g, { 0, 0, w, h }, false, true, false, ticked, subMenu, text, shortcut,
+                                                  withIcon ? icon.get() : nullptr, &colour);
+                        },
+                        6 + roundToInt (maxFont), font, 0.75f * font, 0.95f });
 }
 
 TEST (PopupMenuDrawing, IdealSizesFollowTheScaleNotTheStandardHeight)

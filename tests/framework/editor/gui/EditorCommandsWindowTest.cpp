@@ -106,6 +106,17 @@ TEST_F (EditorCommandsWindowTest, SettingsActionsReadTheShownSettingsOverlay)
     editor->actionListenerCallback ("changeSettings_sliderMode");
     EXPECT_EQ (processor->globalParamList.getParameter (0).getValue(), 1.0);
 
+    // Drag sensitivity goes to its own item, truncated, and into the file.
+    settings->dragSensitivitySlider.setRange (0.0, 100.0, 0.0);
+    settings->dragSensitivitySlider.setValue (37.8, juce::dontSendNotification);
+    editor->actionListenerCallback ("changeSettings_mouseSensitivity");
+    EXPECT_NEAR (processor->globalParamList.getParameter (1).getValue(), 37.0, 1e-6);
+    EXPECT_EQ (processor->globalParamList.getParameter (0).getValue(), 1.0);
+    {
+        proctest::TestProcessor next;
+        EXPECT_NEAR (next.globalParamList.getParameter (1).getValue(), 37.0, 1e-6);
+    }
+
     settings->highestQualityToggle.setToggleState (true, juce::dontSendNotification);
     editor->actionListenerCallback ("changeSettings_useHighestQualityRendering");
     EXPECT_TRUE (processor->alwaysHighestQuality.load());
@@ -130,6 +141,83 @@ TEST_F (EditorCommandsWindowTest, PresetActionsStoreAndDelete)
     editor->showOverlayDialog (new DeleteUserPresetOverlay ("DELETE USER PRESET"));
     editor->actionListenerCallback ("deleteUserPresetOverlay_delete");
     EXPECT_EQ (processor->bank().currentPresetIndex, 0);
+}
+
+TEST_F (EditorCommandsWindowTest, OverwriteRenamesAndTellsTheHostOnlyUnderAnotherName)
+{
+    struct HostLog : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override { ++changes; }
+        int changes = 0;
+    } host;
+    ASSERT_TRUE (controller().storeAsNewUserPreset ("Stored"));
+    const int slot = processor->bank().currentPresetIndex;
+    processor->addListener (&host);
+
+    struct Case
+    {
+        const char* entered;
+        double gain;
+        int hostChanges;
+    };
+    const Case cases[] = { { "Renamed", 4.0, 1 }, { "Renamed", -3.0, 0 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.gain);
+        host.changes = 0;
+        processor->param (proctest::gain).setValue (true, c.gain);
+        auto* overwrite = new OverwriteUserPresetOverlay ("OVERWRITE USER PRESET", &controller());
+        editor->showOverlayDialog (overwrite);
+        overwrite->presetName = c.entered;
+        editor->actionListenerCallback ("overwriteUserPresetOverlay_add");
+
+        EXPECT_EQ (controller().getPresetName (slot), c.entered);
+        EXPECT_EQ (host.changes, c.hostChanges);
+        // Saved: the next instance finds the values under the name.
+        proctest::TestProcessor next;
+        EXPECT_EQ (next.controller.getPresetName (slot), c.entered);
+        EXPECT_NEAR (next.bank().presetSlots[(size_t) slot].valueAt (proctest::gain), c.gain, 1e-6);
+    }
+    processor->removeListener (&host);
+}
+
+TEST_F (EditorCommandsWindowTest, TheSettingsShowTheLatencyThatWillApply)
+{
+    auto& p = *processor;
+    p.setLatencySamples (64);
+    p.pendingLatency = 512;
+    for (const bool announced : { false, true })
+    {
+        SCOPED_TRACE (announced);
+        p.latencyChanged = ! announced;
+        editor->openSettings();
+        auto* settings = dynamic_cast<SettingsOverlay*> (editor->shownOverlay);
+        ASSERT_NE (settings, nullptr);
+        EXPECT_EQ (settings->latencySamples, announced ? 64 : 512);
+    }
+    p.latencyChanged = false;
+}
+
+TEST_F (EditorCommandsWindowTest, DestroyingTheEditorClosesEveryOpenMenu)
+{
+    auto& desktop = juce::Desktop::getInstance();
+    const int windowsBefore = desktop.getNumComponents();
+    auto result = std::make_shared<int> (-1);
+    juce::PopupMenu menu;
+    menu.addItem (1, "one");
+    // Tied to no component, so nothing but the editor's going can close it.
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ 100, 100, 1, 1 }),
+                        [result] (int r) { *result = r; });
+    hvntest::deliverPosted();
+    ASSERT_EQ (desktop.getNumComponents(), windowsBefore + 1);
+
+    editor.reset();
+    hvntest::deliverPosted();
+    // The editor's own window went too.
+    EXPECT_EQ (desktop.getNumComponents(), windowsBefore - 1);
+    EXPECT_EQ (*result, 0);
+    juce::PopupMenu::dismissAllActiveMenus();
 }
 
 TEST_F (EditorCommandsWindowTest, ABannerTimingOutLeavesTheOpenDialogAlone)
@@ -182,6 +270,11 @@ TEST_F (EditorCommandsWindowTest, MenuResultsOpenTheirDialogs)
     ASSERT_NE (overwrite, nullptr);
     EXPECT_EQ (overwrite->nameEditor.getText(), "Stored");
     EXPECT_TRUE (overwrite->okButton.isEnabled());
+
+    editor->handleMenuResult (4, nullptr);
+    auto* remove = dynamic_cast<DeleteUserPresetOverlay*> (editor->shownOverlay);
+    ASSERT_NE (remove, nullptr);
+    EXPECT_EQ (remove->getBodyText(), "You are about to delete \"Stored\", are you sure?");
 
     editor->handleMenuResult (7, nullptr);
     auto* share = dynamic_cast<SharePresetOverlay*> (editor->shownOverlay);

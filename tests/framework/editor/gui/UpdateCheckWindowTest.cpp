@@ -26,6 +26,7 @@ protected:
     {
         freshSettings();
         hvnplatform::hooks().openLink = [this] (const juce::URL& u) { opened.add (u.toString (true)); };
+        hvnplatform::hooks().pageHost = "pages.example.org";
         processor = std::make_unique<proctest::TestProcessor>();
         editor = std::make_unique<TestEditor> (*processor);
         editor->wallClock = [this] { return now; };
@@ -168,8 +169,7 @@ TEST_F (UpdateCheckWindowTest, TheBannerLiesAcrossTheToolbarAndItsClickOpensTheP
     hvntest::deliverPosted();
     EXPECT_EQ (actions.sent, juce::StringArray ("updateNotificationBanner_download"));
     banner.removeActionListener (&actions);
-    const auto page = hvnlinks::productPage();
-    EXPECT_EQ (opened, page.isEmpty() ? juce::StringArray() : juce::StringArray (page.toString (true)));
+    EXPECT_EQ (opened, juce::StringArray ("https://pages.example.org/products/quillo"));
     // It stays until closed; its cross closes it.
     ASSERT_NE (editor->infoBanner, nullptr);
     mouse.click (editor->infoBanner->getCloseButton());
