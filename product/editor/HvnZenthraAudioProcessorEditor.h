@@ -226,6 +226,8 @@ public:
     bool resizing = false;
     int resizeMode = 0;
     bool fullScreen = false, fullScreenSuspended = false;
+    // Whether the host application is the active one; full screen is suspended while it is not.
+    bool (*hostIsActive)() = &juce::Process::isForegroundProcess;
     // A host may destroy the parent while the editor is full screen.
     juce::Component::SafePointer<juce::Component> savedParent;
     juce::Rectangle<int> savedBounds;

@@ -112,7 +112,7 @@ void HvnZenthraAudioProcessorEditor::frameTick()
             if (getBounds() != screen->totalArea)
                 setBounds (screen->totalArea);
     }
-    const bool foreground = juce::Process::isForegroundProcess();
+    const bool foreground = hostIsActive();
     if (fullScreenSuspended && foreground)
     {
         fullScreenSuspended = false;

@@ -388,6 +388,259 @@ TEST_F (ShaderRender, RulerDrawsItsLinesFadedByTheMask)
 }
 
 //==============================================================================
+// The cursor, the crossing marks and the magnified view.
+
+float smooth (float a, float b, float x)
+{
+    if (a == b)
+        return x < a ? 0.0f : 1.0f;
+    const float t = juce::jlimit (0.0f, 1.0f, (x - a) / (b - a));
+    return t * t * (3.0f - 2.0f * t);
+}
+
+// Strength of the cross lines at pixel (x, y) for the mouse at (mx, my) with cross alpha Z and
+// line thickness t0: full along the mouse's column below it and its row left of it, fading
+// above and to the right, weakened in a ring around the mouse that closes in as Z rises.
+float crossStrength (int x, int y, float mx, float my, float Z, float t0)
+{
+    const float fx = (float) x, fy = (float) y;
+    const float F = 200.0f - 200.0f * Z;
+    const float near = 0.4f + 0.6f * smooth (5.0f * t0 + F, 30.0f * t0 + F, std::hypot (fx - mx, fy - my));
+    float vertical = fx == std::floor (mx) ? 1.0f : 0.0f;
+    if (fy < my)
+        vertical *= 1.0f - smooth (0.5f, (float) H, my - fy);
+    float horizontal = fy == std::floor (my) ? 1.0f : 0.0f;
+    if (fx > mx)
+        horizontal *= 1.0f - smooth (0.5f, W / 4.0f, fx - mx);
+    return std::max (vertical, horizontal) * near * Z;
+}
+
+TEST_F (ShaderRender, CursorCrossAtTheMouseFadesInWithItsAlpha)
+{
+    const float mx = 150.0f, my = 40.0f;
+    struct Case
+    {
+        float Z;
+        int x, y;
+    };
+    const Case cases[] = {
+        { 1.0f, 150, 120 }, // below the mouse, outside the ring: full
+        { 1.0f, 150, 5 },   // above it: fading toward the top
+        { 1.0f, 40, 40 },   // left of it: full
+        { 1.0f, 170, 40 },  // right of it: fading over a quarter of the width
+        { 1.0f, 250, 40 },  // beyond that quarter: gone
+        { 1.0f, 150, 45 },  // inside the ring: weakened to 0.4
+        { 1.0f, 151, 120 }, // one column off: nothing
+        { 1.0f, 100, 100 }, // off both lines
+        { 0.5f, 150, 120 }, // half faded in: the ring still reaches it
+        { 0.5f, 40, 40 },   // and beyond the ring half strength
+        { 0.0f, 150, 120 }, // not inspecting: no cross
+    };
+    Curves curves;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.Z) + " at " + juce::String (c.x) + "," + juce::String (c.y));
+        auto u = lineUniforms (W);
+        u["lineAlpha"] = { 0.0f, 0.0f, 0.0f, 0.0f };
+        u["mousePosAndAlpha"] = { mx, my, c.Z, 0.0f };
+        const auto frame = drawCurves (curves, u);
+        const float strength = crossStrength (c.x, c.y, mx, my, c.Z, 2.0f);
+        EXPECT_NEAR (frame.alpha (c.x, c.y), 0.8f * strength * 255.0f, 1.5f);
+        if (strength > 0.9f)
+        {
+            EXPECT_GT (frame.blue (c.x, c.y), 240); // nearly white
+        }
+    }
+}
+
+TEST_F (ShaderRender, CrossingMarksAtTheCurveHeightUnderTheMouse)
+{
+    // The curve lies at y = 110 except for columns 180 to 220, where it is at 60: the mark at the
+    // mouse (x = 200) runs dotted along row 60 from the left edge, where no curve is drawn.
+    Curves curves;
+    curves.set (0, [] (int c) { return c >= 180 && c <= 220 ? 60.0f : 110.0f; });
+    struct Case
+    {
+        const char* what;
+        float maskingY;       // the masking curve's height at the mouse, in pixels
+        bool inverted;
+        float lineAlpha, Z;
+        float strength;
+    };
+    const Case cases[] = {
+        { "unmasked", 0.0f, false, 1.0f, 1.0f, 1.0f },
+        { "fully masked: half strength", (float) H, false, 1.0f, 1.0f, 0.5f },
+        { "fully masked, inverted", (float) H, true, 1.0f, 1.0f, 1.0f },
+        { "unmasked, inverted", 0.0f, true, 1.0f, 1.0f, 0.5f },
+        { "a dimmed plot", 0.0f, false, 0.5f, 1.0f, 0.5f },
+        { "the cross half faded in", 0.0f, false, 1.0f, 0.5f, 0.5f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        curves.set (4, [&] (int) { return c.maskingY; });
+        auto u = lineUniforms (W);
+        u["lineAlpha"] = { c.lineAlpha, 0.0f, 0.0f, 0.0f };
+        u["mousePosAndAlpha"] = { 200.0f, 20.0f, c.Z, 0.0f };
+        u["auditoryMasking"] = { 1.0f, c.inverted ? 1.0f : 0.0f };
+        const auto frame = drawCurves (curves, u);
+        const float alpha = 0.8f * c.strength * 255.0f;
+        EXPECT_NEAR (frame.alpha (50, 60), alpha, 1.5f); // dots: two pixels on ...
+        EXPECT_NEAR (frame.alpha (51, 60), alpha, 1.5f);
+        EXPECT_EQ (frame.alpha (52, 60), 0);             // ... two off
+        EXPECT_EQ (frame.alpha (53, 60), 0);
+        EXPECT_EQ (frame.alpha (50, 59), 0);
+        EXPECT_EQ (frame.alpha (50, 61), 0);
+        EXPECT_EQ (frame.alpha (242, 60), 0);            // not right of the mouse
+        if (c.strength == 1.0f)
+        {
+            EXPECT_GT (frame.red (50, 60), frame.green (50, 60) + 100); // the plot's colour
+        }
+    }
+}
+
+TEST_F (ShaderRender, ZoomMagnifiesTheCurvesAroundTheMouse)
+{
+    // A step from y = 100 to y = 30 between columns 95 and 96 of 256: row 60 is filled from
+    // where the interpolated curve passes 60.5. The zoom keeps the mouse column in place and
+    // stretches the rest by 1 + 3 w.
+    Curves curves;
+    curves.set (0, [] (int c) { return c < 96 ? 100.0f : 30.0f; });
+    const float step = 95.0f + (100.0f - 60.5f) / 70.0f; // in columns, which are pixels here
+    struct Case
+    {
+        float mouseX, zoom;
+    };
+    for (const auto& c : { Case { 0.0f, 0.0f }, Case { 200.0f, 0.0f }, Case { 128.0f, 1.0f / 3.0f },
+                           Case { 80.0f, 1.0f }, Case { 95.5f, 1.0f }, Case { 40.0f, 0.5f } })
+    {
+        SCOPED_TRACE (juce::String (c.mouseX) + " zoom " + juce::String (c.zoom));
+        auto u = lineUniforms (W);
+        u["lineStyle"] = { -1.0f, 0.0f, 0.0f, 0.0f };
+        u["lineThickness"] = { 0.0f, 0.0f, 0.0f, 0.0f };
+        u["mousePosAndAlpha"] = { c.mouseX, 0.0f, 0.0f, c.zoom };
+        const auto frame = drawCurves (curves, u);
+        const float z = 3.0f * c.zoom;
+        const float expected = step * (1.0f + z) - c.mouseX * z - 0.5f; // first pixel centre past the step
+        int first = -1;
+        for (int x = 0; x < W && first < 0; ++x)
+            if (frame.alpha (x, 60) > 60)
+                first = x;
+        EXPECT_NEAR ((float) first, std::ceil (expected), 1.0f);
+    }
+}
+
+TEST_F (ShaderRender, RulerLinesZoomAroundTheMouse)
+{
+    // A vertical line at x = 150 moves to x (1 + z) - mouse z; the horizontal one stays put.
+    struct Case
+    {
+        float mouseX, zoom, lineX;
+    };
+    for (const auto& c : { Case { 0.0f, 0.0f, 150.0f }, Case { 128.0f, 1.0f / 3.0f, 150.0f },
+                           Case { 64.0f, 1.0f, 80.0f }, Case { 200.0f, 0.5f, 180.0f } })
+    {
+        SCOPED_TRACE (juce::String (c.mouseX) + " zoom " + juce::String (c.zoom));
+        const Uniforms u {
+            { "resolution", { (float) W, (float) H } },
+            { "position", { 0.0f, 0.0f } },
+            { "mousePosAndAlpha", { c.mouseX, 0.0f, 0.0f, c.zoom } },
+            { "lineColour", { 1.0f, 1.0f, 1.0f, 1.0f } },
+            { "darkenScreenCenter", UniformValue::integer (0) },
+            { "maskH", { 0.0f, (float) W, 0.0f, (float) W } },
+            { "maskV", { 0.0f, (float) H, 0.0f, (float) H } },
+        };
+        harness->clear (juce::Colours::transparentBlack);
+        harness->drawLines (ruler, { c.lineX, 0.0f, c.lineX, (float) H, 0.0f, 50.0f, (float) W, 50.0f }, u, false);
+        const auto frame = harness->readPixels();
+
+        const float z = 3.0f * c.zoom;
+        const float expected = (c.lineX + 0.5f) * (1.0f + z) - c.mouseX * z - 0.5f; // the pixel the vertex lands in
+        int column = -1;
+        for (int x = 0; x < W && column < 0; ++x)
+            if (frame.alpha (x, 100) > 0)
+                column = x;
+        EXPECT_NEAR ((float) column, expected, 1.0f);
+        int row = -1;
+        for (int y = 0; y < H && row < 0; ++y)
+            if (frame.alpha (20, y) > 0)
+                row = y;
+        EXPECT_NEAR ((float) row, 50.0f, 1.0f);
+    }
+}
+
+//==============================================================================
+// The curve between columns on a curve that is not flat: the standard shader interpolates
+// linearly, the high-quality one with a monotone cubic (averaged secants as tangents, both
+// scaled down by 3 / sqrt (a² + b²) when a² + b² > 9, flat on a flat interval), which never
+// overshoots its two columns.
+
+float monotoneCubic (float y0, float y1, float y2, float y3, float t)
+{
+    const float d0 = y1 - y0, d1 = y2 - y1, d2 = y3 - y2;
+    float m1 = d0 * d1 < 0.0f ? 0.0f : (d0 + d1) * 0.5f;
+    float m2 = d1 * d2 < 0.0f ? 0.0f : (d1 + d2) * 0.5f;
+    if (d1 == 0.0f)
+        m1 = m2 = 0.0f;
+    else
+    {
+        const float a = m1 / d1, b = m2 / d1, r = a * a + b * b;
+        if (r > 9.0f)
+        {
+            m1 *= 3.0f / std::sqrt (r);
+            m2 *= 3.0f / std::sqrt (r);
+        }
+    }
+    const float t2 = t * t, t3 = t2 * t;
+    return (2 * t3 - 3 * t2 + 1) * y1 + (t3 - 2 * t2 + t) * m1 + (-2 * t3 + 3 * t2) * y2 + (t3 - t2) * m2;
+}
+
+TEST_F (ShaderRender, CurvesBetweenColumnsLinearOrMonotoneCubic)
+{
+    // 8 columns of 32 pixels; only the pixels inside interval 2 .. 3 are read, whose four columns
+    // keep the tangents of every interval within the limit except where the case needs it.
+    constexpr int columns = 8, from = 2;
+    struct Case
+    {
+        const char* what;
+        float values[columns];
+    };
+    const Case cases[] = {
+        { "a curve that steepens", { 10, 10, 26, 58, 122, 122, 122, 122 } },
+        { "a curve that flattens", { 118, 118, 102, 70, 6, 6, 6, 6 } },
+        { "a small step after a big one: no overshoot", { 10, 10, 100, 101, 110, 110, 110, 110 } },
+        { "a peak: flat tangents", { 100, 100, 40, 40, 100, 100, 100, 100 } },
+    };
+    const unsigned hq = build (*harness, "QuilloLineHQShader_shader");
+    for (const auto& c : cases)
+    {
+        Curves curves;
+        curves.used = columns;
+        curves.set (0, [&] (int k) { return c.values[k]; });
+        auto u = lineUniforms (columns);
+        u["lineStyle"] = { -1.0f, 0.0f, 0.0f, 0.0f };
+        u["lineThickness"] = { 0.0f, 0.0f, 0.0f, 0.0f };
+        for (const bool high : { false, true })
+        {
+            SCOPED_TRACE (juce::String (c.what) + (high ? ", high quality" : ", standard"));
+            const auto frame = drawCurves (curves, u, false, high ? hq : line);
+            const float* v = c.values;
+            for (int x = from * 32 + 2; x < (from + 1) * 32 - 1; x += 3)
+            {
+                const float t = ((float) x + 0.5f) / 32.0f - (float) from;
+                const float y = high ? monotoneCubic (v[from - 1], v[from], v[from + 1], v[from + 2], t)
+                                     : v[from] + (v[from + 1] - v[from]) * t;
+                int first = -1;
+                for (int row = 0; row < H && first < 0; ++row)
+                    if (frame.alpha (x, row) > 60)
+                        first = row;
+                EXPECT_NEAR ((float) first, std::ceil (y - 0.5f), 1.0f) << "x " << x << ", t " << t;
+            }
+        }
+    }
+}
+
+//==============================================================================
 // Rendered frames for review: every style and every colour mode, with grid lines underneath.
 
 std::vector<float> gridSegments()

@@ -422,3 +422,310 @@ TEST_F (ProductEditorTest, ClosingSignalsEveryAnalysisThreadBeforeWaiting)
     EXPECT_EQ (threadsTold.load(), 4);
     EXPECT_EQ (threadsOrderly.load(), 4);
 }
+
+//==============================================================================
+// The curves reach the layers on every tick, but not while paused or while the mouse holds
+// them: then the layers keep the last curves and DC levels, and take the new ones on the first
+// tick after.
+TEST_F (ProductEditorTest, LayersTakeTheCurvesUnlessPausedOrHeld)
+{
+    zenthratest::Harness h;
+    h.prepare (48000.0, 512);
+    showOnlyPlotZero ([&] (int index, double v) { h.setParameter (index, v); }, sourceInput);
+    h.setParameter (paramFftMasking, 1);
+    auto editor = makeEditor (*h);
+    auto play = [&] (int ticks, double frequency)
+    {
+        for (int tick = 0; tick < ticks; ++tick)
+        {
+            h.process (512, zenthratest::sine (frequency, 48000.0, 0.1 + 0.01 * tick));
+            zenthratest::Harness::drain (h->getInputAnalyzer());
+            editor->frameTick();
+        }
+    };
+    play (20, 1000.0);
+    auto& layer = *editor->display.layers[0];
+    auto& masking = *editor->display.layers[4];
+    auto& post = editor->postProcessors[0];
+    ASSERT_EQ (layer.values, editor->curves[0]);
+
+    struct Case
+    {
+        const char* what;
+        bool paused, held, handed;
+    };
+    const Case cases[] = {
+        { "running", false, false, true },
+        { "paused", true, false, false },
+        { "held by the mouse", false, true, false },
+        { "both", true, true, false },
+    };
+    double frequency = 300.0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto values = layer.values;
+        const auto maskingValues = masking.values;
+        const float dc = layer.dcLevel.load();
+        editor->paused = c.paused;
+        editor->mouseFreeze = c.held;
+        play (20, frequency *= 2.0);
+        ASSERT_NE (editor->curves[0], values) << "the curve did not change";
+        ASSERT_NE (editor->maskingCurves[0], maskingValues) << "the masking curve did not change";
+        EXPECT_EQ (layer.values == editor->curves[0], c.handed);
+        EXPECT_EQ (layer.values == values, ! c.handed);
+        EXPECT_EQ (masking.values == editor->maskingCurves[0], c.handed);
+        EXPECT_EQ (masking.values == maskingValues, ! c.handed);
+        EXPECT_FLOAT_EQ (layer.dcLevel.load(), c.handed ? (float) post.dcLevelDb() : dc);
+
+        // Running again, the next tick brings the layers up to date.
+        editor->paused = false;
+        editor->mouseFreeze = false;
+        play (1, frequency);
+        EXPECT_EQ (layer.values, editor->curves[0]);
+        EXPECT_FLOAT_EQ (layer.dcLevel.load(), (float) post.dcLevelDb());
+    }
+}
+
+// The DC level each layer shows: the filtered level of a live plot, the long-term mean with
+// Infinite timing, -210 dB for reference data and -200 dB for a hidden plot.
+TEST_F (ProductEditorTest, LayersShowEachPlotsDcLevel)
+{
+    processor->prepareToPlay (48000.0, 512);
+    for (int n = 0; n < 4; ++n)
+        setParameter (plotParamIndex (n, plotParamVisible), n == 3 ? 0 : 1);
+    setParameter (plotParamIndex (1, plotParamDetection), rmsDetection);
+    setParameter (plotParamIndex (1, plotParamTiming), infiniteTiming);
+    auto editor = makeEditor (*processor);
+    editor->frameTick();
+    editor->frameTick();
+
+    auto& live = editor->postProcessors[0];
+    auto& infinite = editor->postProcessors[1];
+    auto& reference = editor->postProcessors[2];
+    ASSERT_TRUE (infinite.infiniteTiming);
+    infinite.dcTotal = -0.5;
+    infinite.dcFrameCount = 5; // |mean| 0.1: -20 dB
+    reference.referenceDataShown = true;
+    editor->frameTick();
+
+    EXPECT_FLOAT_EQ (editor->display.layers[0]->dcLevel.load(), (float) live.dcLevelDb());
+    EXPECT_NEAR (editor->display.layers[1]->dcLevel.load(), -20.0f, 1e-4f);
+    EXPECT_EQ (editor->display.layers[2]->dcLevel.load(), -210.0f);
+    EXPECT_EQ (editor->display.layers[3]->dcLevel.load(), -200.0f);
+
+    // A mean below -210 dB reads -210.
+    infinite.dcTotal = 0.0;
+    editor->frameTick();
+    EXPECT_EQ (editor->display.layers[1]->dcLevel.load(), -210.0f);
+}
+
+//==============================================================================
+// Each plot's style reaches its layer, the display's fill flag and the row's box; the level
+// offset reaches the layer only while it is switched on, and the row's slider always.
+TEST_F (ProductEditorTest, StyleAndOffsetReachTheLayersAndTheRow)
+{
+    auto editor = makeEditor (*processor);
+    editor->frameTick();
+    for (int n = 0; n < 4; ++n)
+    {
+        for (int style = 0; style < 4; ++style)
+        {
+            SCOPED_TRACE ("plot " + juce::String (n) + " style " + juce::String (style));
+            setParameter (plotParamIndex (n, plotParamStyle), style);
+            editor->frameTick();
+            EXPECT_EQ (editor->display.layers[(size_t) n]->lineStyle.load(), style);
+            EXPECT_EQ (editor->display.plotFilled[n], style != 0 ? 1 : 0);
+            EXPECT_EQ (editor->legendPanel.rows[n].styleBox.getSelectedId(), style + 1);
+        }
+    }
+
+    struct Case
+    {
+        double offset;
+        bool active;
+    };
+    const Case cases[] = { { 6.0, true }, { -12.5, true }, { 6.0, false }, { 0.0, true }, { 18.0, true } };
+    for (int n = 0; n < 4; ++n)
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE ("plot " + juce::String (n) + " offset " + juce::String (c.offset) + (c.active ? " on" : " off"));
+            setParameter (plotParamIndex (n, plotParamOffset), c.offset);
+            setParameter (plotParamIndex (n, plotParamOffsetActive), c.active ? 1 : 0);
+            editor->frameTick();
+            auto& p = parameter (plotParamIndex (n, plotParamOffset));
+            EXPECT_FLOAT_EQ (editor->display.layers[(size_t) n]->getOffset(), c.active ? (float) p.getValue() : 0.0f);
+            auto& row = editor->legendPanel.rows[n];
+            EXPECT_DOUBLE_EQ (row.offsetSlider.getValue(),
+                              row.offsetSlider.snapValue (p.getNormalisedValue(), juce::Slider::notDragging));
+            EXPECT_EQ (row.offsetActive, c.active);
+        }
+    }
+}
+
+//==============================================================================
+// Every weighting choice gives its own kind and slope to all four plots.
+TEST_F (ProductEditorTest, EveryWeightingChoiceGivesItsKindAndSlope)
+{
+    auto editor = makeEditor (*processor);
+    editor->frameTick();
+    const int kinds[] = { 5, 6, 7, 8, 9, 10, 11, 2, 1, 4, 3 }; // choices 17 .. 27
+    for (int w = 0; w <= 27; ++w)
+    {
+        SCOPED_TRACE (w);
+        setParameter (paramFftWeighting, w);
+        editor->frameTick();
+        const int kind = w >= 17 ? kinds[w - 17] : 0;
+        const double slope = w >= 1 && w <= 16 ? 1.0 + 0.5 * w : 0.0;
+        for (const auto& post : editor->postProcessors)
+        {
+            EXPECT_EQ (post.weightingKind, kind);
+            EXPECT_DOUBLE_EQ (post.slope, slope);
+            EXPECT_EQ (post.weightingOn, w != 0);
+            EXPECT_EQ (post.referenceFrequency, 1000.0);
+        }
+        EXPECT_EQ (editor->legendPanel.weightingIndex, w);
+    }
+}
+
+//==============================================================================
+// The masking threshold of a spectrum whose seven-band windows all hold the same seven powers:
+// the floor (mean of the two smallest of each window) is 1.5 units everywhere, so the tonality
+// and with it the offset between 6 and 29 dB follow from the spread of the raw powers alone;
+// each band's minimum offset and the threshold in quiet still raise it.
+TEST_F (ProductEditorTest, MaskingThresholdFromTonalityMinimumOffsetsAndQuiet)
+{
+    auto editor = makeEditor (*processor);
+    showOnlyPlotZero ([this] (int index, double v) { setParameter (index, v); }, sourceInput);
+    editor->frameTick();
+    const size_t N = editor->postProcessors[0].numBands();
+    ASSERT_GT (N, 7u);
+    ASSERT_EQ (editor->maskingKernels.kernels.size(), N);
+    ASSERT_EQ (editor->quietThreshold.size(), N);
+
+    const double pattern[] = { 4, 1, 16, 2, 64, 8, 32 };
+    for (const double unit : { 1.0, 1.0e-12 }) // loud: the offsets rule; quiet: the floor in quiet takes part
+    {
+        SCOPED_TRACE (unit);
+        auto& powers = editor->postProcessors[0].bandPowers;
+        powers.resize (N);
+        for (size_t b = 0; b < N; ++b)
+            powers[b] = pattern[b % 7] * unit;
+        editor->computeMasking();
+
+        std::vector<double> raw (powers), spread (N, 1.5 * unit);
+        applyKernelBank (editor->maskingKernels, raw);
+        applyKernelBank (editor->maskingKernels, spread);
+        int raisedByMinimum = 0, raisedByQuiet = 0, between = 0;
+        ASSERT_EQ (editor->maskingThreshold.size(), N);
+        for (size_t b = 0; b < N; ++b)
+        {
+            const double r = std::log10 (std::max (1.0e-6, spread[b] / raw[b]));
+            const double t = juce::jlimit (0.0, 1.0, -0.433 * r - 0.299);
+            const double tonal = 6.0 * (1.0 - t) + 29.0 * t;
+            between += t > 0.05 && t < 0.95 ? 1 : 0;
+            const double o = std::max (tonal, editor->maskingKernels.kernels[b].minimumOffset);
+            raisedByMinimum += o > tonal ? 1 : 0;
+            const double offsetThreshold = raw[b] * std::pow (10.0, -o / 10.0);
+            raisedByQuiet += editor->quietThreshold[b] > offsetThreshold ? 1 : 0;
+            EXPECT_NEAR (editor->maskingThreshold[b], std::max (offsetThreshold, editor->quietThreshold[b]),
+                         1e-9 * editor->maskingThreshold[b])
+                << "band " << b;
+        }
+        // The case reaches every branch it means to.
+        EXPECT_GT (between, (int) N / 2);
+        EXPECT_GT (raisedByMinimum, 0);
+        EXPECT_GT (raisedByQuiet, 0);
+        EXPECT_LT (raisedByQuiet, (int) N / 2);
+    }
+}
+
+//==============================================================================
+// The appearance settings reach the plot on the next tick, both ways: high contrast sets the
+// background (and the legend's), fast animations the ten fade rates, and the quality the plot's.
+TEST_F (ProductEditorTest, AppearanceSettingsReachThePlot)
+{
+    auto editor = makeEditor (*processor);
+    auto& plot = editor->display.plot;
+    struct Case
+    {
+        const char* contrast;
+        const char* fast;
+        const char* quality;
+    };
+    const Case cases[] = { { "1", "1", "1" }, { "0", "0", "8" }, { "2", "3", "0" }, { "", "", "1" } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.contrast) + "/" + c.fast + "/" + c.quality);
+        set ("highcontrast", "active", c.contrast);
+        set ("animations", "fast", c.fast);
+        set ("graphics", "quality", c.quality);
+        editor->frameTick();
+
+        const bool contrast = juce::String (c.contrast).getIntValue() != 0;
+        EXPECT_EQ (plot.highContrast.load(), contrast);
+        const auto background = juce::Colour (0xff232527).withMultipliedBrightness (contrast ? 1.0f : 1.2f);
+        EXPECT_EQ (plot.backgroundColour, background);
+        EXPECT_EQ (editor->legendPanel.backgroundColour, background);
+
+        const bool fast = juce::String (c.fast).getIntValue() != 0;
+        EXPECT_EQ (plot.fastAnimations.load(), fast);
+        const double lineRate = fast ? MagnitudePlot::fastRate : MagnitudePlot::lineRate;
+        const double crossRate = fast ? MagnitudePlot::fastRate : MagnitudePlot::crossRate;
+        for (int i = 0; i < 4; ++i)
+        {
+            EXPECT_EQ (plot.lineAlphaAnimations[i].rate, lineRate);
+            EXPECT_EQ (plot.lineStyleAnimations[i].rate, lineRate);
+        }
+        EXPECT_EQ (plot.crossAnimation.rate, crossRate);
+        EXPECT_EQ (plot.zoomAnimation.rate, crossRate);
+
+        EXPECT_EQ (plot.quality.load(), juce::String (c.quality).getIntValue());
+    }
+}
+
+//==============================================================================
+// Legend auto-hide: an expanded legend vanishes while the cursor's fade aims at 1 and is back
+// at once otherwise; a collapsed one follows the fade. The logo shows where the legend does not,
+// and fully when the legend is hidden.
+TEST_F (ProductEditorTest, LegendAutoHideAndTheLogo)
+{
+    auto editor = makeEditor (*processor);
+    editor->frameTick();
+    auto& fade = editor->display.plot.crossAnimation;
+    struct Case
+    {
+        const char* autoHide;
+        bool expanded, hidden;
+        double target, current;
+        int legend, logo; // transparencies
+    };
+    const Case cases[] = {
+        { "1", true, false, 1.0, 0.0, 255, 0 },    // the cursor starts: gone at once
+        { "1", true, false, 0.0, 1.0, 0, 255 },    // it ends: back at once
+        { "1", true, false, 0.99, 0.99, 0, 255 },  // only a target of exactly 1 hides
+        { "1", false, false, 1.0, 0.25, 64, 191 }, // collapsed: 255 - round (0.75 * 255)
+        { "1", false, false, 0.0, 1.0, 255, 0 },
+        { "1", false, false, 0.0, 0.0, 0, 255 },
+        { "2", true, false, 1.0, 1.0, 0, 255 },    // auto-hide only at exactly 1
+        { "0", false, false, 1.0, 1.0, 0, 255 },
+        { "1", false, true, 0.0, 1.0, 255, 0 },    // hidden legend: the logo shows fully
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.autoHide) + (c.expanded ? " expanded" : " collapsed") + (c.hidden ? " hidden" : "")
+                      + " target " + juce::String (c.target) + " current " + juce::String (c.current));
+        set ("legend", "auto_hide", c.autoHide);
+        processor->uiState.setAttribute ("hide_legend", c.hidden ? 1 : 0);
+        editor->legendPanel.setAlpha (1.0f);
+        editor->legendPanel.setExpanded (c.expanded);
+        fade.target = c.target;
+        fade.current = c.current;
+        editor->frameTick();
+        auto transparency = [] (const juce::Component& comp) { return 255 - juce::roundToInt (comp.getAlpha() * 255.0f); };
+        EXPECT_EQ (transparency (editor->legendPanel), c.legend);
+        EXPECT_EQ (editor->legendPanel.isVisible(), ! c.hidden);
+        EXPECT_EQ (transparency (editor->logo), c.hidden ? 0 : c.logo);
+    }
+}

@@ -3,6 +3,8 @@
 #include "product/processor/ProcessorHarness.h"
 #include "product/processor/ZenthraParameters.h"
 
+#include "framework/editor/StateClipboard.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -17,6 +19,22 @@ juce::MouseEvent wheelEvent (juce::Component& c, float x, float y, juce::Modifie
     return juce::MouseEvent (source, { x, y }, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, juce::Time::getCurrentTime(),
                              { x, y }, juce::Time::getCurrentTime(), 1, false);
 }
+
+juce::MouseEvent mouseAt (juce::Component& c, int x, int y, juce::ModifierKeys mods = {}, int clicks = 1)
+{
+    auto& source = *juce::Desktop::getInstance().getMouseSource (0);
+    const juce::Point<float> at ((float) x, (float) y);
+    return juce::MouseEvent (source, at, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, juce::Time::getCurrentTime(), at,
+                             juce::Time::getCurrentTime(), clicks, false);
+}
+
+class FakeClipboard : public hvn::Clipboard
+{
+public:
+    void copyText (const juce::String& t) override { text = t; }
+    juce::String getText() override { return text; }
+    juce::String text;
+};
 
 juce::MouseWheelDetails wheel (float deltaY)
 {
@@ -323,6 +341,178 @@ TEST_F (ProductEditorTest, KeysEscapeCopyPaste)
     auto editor = makeEditor (*processor);
     EXPECT_FALSE (editor->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey), editor.get()));
     EXPECT_FALSE (editor->keyPressed (juce::KeyPress ('X', juce::ModifierKeys::commandModifier, 0), editor.get()));
+
+    // Ctrl+C copies the state text, Ctrl+V (either case) puts it back; a plain V does nothing.
+    FakeClipboard clipboard;
+    hvn::setClipboard (&clipboard);
+    setParameter (paramFftRange, 2);
+    EXPECT_TRUE (editor->keyPressed (juce::KeyPress ('C', juce::ModifierKeys::commandModifier, 0), editor.get()));
+    ASSERT_TRUE (clipboard.text.isNotEmpty());
+    for (const int key : { 'V', 'v' })
+    {
+        setParameter (paramFftRange, 5);
+        EXPECT_FALSE (editor->keyPressed (juce::KeyPress (key), editor.get()));
+        EXPECT_EQ (parameter (paramFftRange).getIntValue(), 5);
+        EXPECT_TRUE (editor->keyPressed (juce::KeyPress (key, juce::ModifierKeys::commandModifier, 0), editor.get()));
+        EXPECT_EQ (parameter (paramFftRange).getIntValue(), 2) << (char) key;
+    }
+    hvn::setClipboard (nullptr);
+}
+
+//==============================================================================
+// A press on the editor: in a resize area (not in full screen) it starts a resize of its kind,
+// on the plot with the left button it starts the read-out, and unless "plot"/"freeze" is set it
+// holds the curves. Release ends all of it and the tone.
+TEST_F (ProductEditorTest, MousePressesResizeInspectAndHold)
+{
+    processor->prepareToPlay (48000.0, 512);
+    auto editor = makeEditor (*processor);
+    const int W = editor->getWidth(), H = editor->getHeight();
+    ASSERT_EQ (W, 680);
+    const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    const auto middle = juce::ModifierKeys (juce::ModifierKeys::middleButtonModifier);
+    struct Case
+    {
+        const char* what;
+        int x, y;
+        juce::ModifierKeys mods;
+        const char* freeze;
+        bool fullScreen;
+        bool resizing;
+        int mode;
+        bool inspecting, held;
+        int dw, dh; // size change of a drag by (+40, +30)
+    };
+    const Case cases[] = {
+        { "plot", 300, 300, left, "0", false, false, 0, true, true, 0, 0 },
+        { "plot, freeze off", 300, 300, left, "1", false, false, 0, true, false, 0, 0 },
+        { "plot, middle button", 300, 300, middle, "0", false, false, 0, false, true, 0, 0 },
+        { "toolbar", 300, 10, left, "0", false, false, 0, false, true, 0, 0 },
+        { "corner", W - 5, H - 5, left, "0", false, true, 0, false, true, 40, 30 },
+        { "right edge", W - 5, 200, left, "0", false, true, 1, false, true, 40, 0 },
+        { "bottom edge", 300, H - 5, left, "0", false, true, 2, false, true, 0, 30 },
+        { "corner in full screen", W - 5, H - 5, left, "0", true, false, 0, true, true, 0, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        set ("plot", "freeze", c.freeze);
+        editor->setEditorSize (W, H, false);
+        editor->fullScreen = c.fullScreen;
+        editor->mouseDown (mouseAt (*editor, c.x, c.y, c.mods));
+        EXPECT_EQ (editor->resizing, c.resizing);
+        if (c.resizing)
+        {
+            EXPECT_EQ (editor->resizeMode, c.mode);
+        }
+        EXPECT_EQ (editor->display.plot.inspecting.load(), c.inspecting);
+        EXPECT_EQ (editor->mouseFreeze, c.held);
+
+        // Each drag step applies only the movement since the last one.
+        editor->mouseDrag (mouseAt (*editor, c.x + 40, c.y + 30, c.mods));
+        editor->mouseDrag (mouseAt (*editor, c.x + 40, c.y + 30, c.mods));
+        EXPECT_EQ (editor->getWidth(), W + c.dw);
+        EXPECT_EQ (editor->getHeight(), H + c.dh);
+
+        // The tone that Ctrl started on the plot stops with the button, without waiting for a tick.
+        editor->commandKeyDown = c.inspecting;
+        editor->frameTick();
+        const auto& tone = processor->getToneGenerator();
+        EXPECT_EQ (! tone.getRamp (ToneGenerator::Path::stereo).stopped, c.inspecting);
+        editor->mouseUp (mouseAt (*editor, c.x + 40, c.y + 30, c.mods));
+        EXPECT_TRUE (tone.getRamp (ToneGenerator::Path::stereo).stopped);
+        EXPECT_FALSE (editor->display.plot.inspecting.load());
+        EXPECT_FALSE (editor->resizing);
+        EXPECT_FALSE (editor->mouseFreeze);
+        editor->commandKeyDown = false;
+        editor->fullScreen = false;
+        editor->fullScreenSuspended = false;
+    }
+}
+
+// The cursor over the editor names the resize its press would start, and none in full screen.
+TEST_F (ProductEditorTest, CursorShowsTheResizeArea)
+{
+    auto editor = makeEditor (*processor);
+    const int W = editor->getWidth(), H = editor->getHeight();
+    struct Case
+    {
+        int x, y;
+        bool fullScreen;
+        juce::MouseCursor::StandardCursorType cursor;
+    };
+    const Case cases[] = {
+        { W - 5, H - 5, false, juce::MouseCursor::BottomRightCornerResizeCursor },
+        { W - 25, H - 25, false, juce::MouseCursor::BottomRightCornerResizeCursor },
+        { W - 5, 100, false, juce::MouseCursor::RightEdgeResizeCursor },
+        { 100, H - 5, false, juce::MouseCursor::BottomEdgeResizeCursor },
+        { 300, 300, false, juce::MouseCursor::NormalCursor },
+        { W - 5, H - 5, true, juce::MouseCursor::NormalCursor },
+        { W - 5, 100, true, juce::MouseCursor::NormalCursor },
+        { 100, H - 5, true, juce::MouseCursor::NormalCursor },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.x) + "," + juce::String (c.y) + (c.fullScreen ? " full screen" : ""));
+        editor->fullScreen = c.fullScreen;
+        editor->mouseMove (mouseAt (*editor, c.x, c.y));
+        EXPECT_TRUE (editor->getMouseCursor() == c.cursor);
+    }
+    editor->fullScreen = false;
+}
+
+// A double-click on the plot starts every plot's averages and holds again; elsewhere not.
+TEST_F (ProductEditorTest, DoubleClickOnThePlotResetsThePlots)
+{
+    auto editor = makeEditor (*processor);
+    editor->frameTick();
+    for (const bool onPlot : { false, true })
+    {
+        SCOPED_TRACE (onPlot ? "plot" : "toolbar");
+        for (auto& post : editor->postProcessors)
+            post.sumCount = 7;
+        editor->mouseDoubleClick (mouseAt (*editor, 300, onPlot ? 200 : 10, {}, 2));
+        for (const auto& post : editor->postProcessors)
+            EXPECT_EQ (post.sumCount, onPlot ? 0u : 7u);
+    }
+}
+
+// A resize keeps a legend near the right or bottom edge at its distance to that edge; one near
+// the left or top stays where it is.
+TEST_F (ProductEditorTest, ResizeKeepsTheLegendsDistanceToTheNearEdges)
+{
+    auto editor = makeEditor (*processor);
+    editor->legendPanel.setExpanded (false);
+    const int W = editor->getWidth(), H = editor->getHeight();
+    const int lw = editor->legendPanel.getWidth(), lh = editor->legendPanel.getHeight();
+    ASSERT_LT (lw, W / 2);
+    // H - 120 is nearer the bottom and within what is stored (at most H - 100): the resize lays
+    // the legend out again from the stored position.
+    ASSERT_GT (H - 120, (H - lh) / 2);
+    struct Case
+    {
+        const char* what;
+        int x, y, dw, dh;
+        bool move;
+        int dx, dy;
+    };
+    const Case cases[] = {
+        { "top left", 40, 60, 100, 80, true, 0, 0 },
+        { "right", W - lw - 20, 60, 100, 80, true, 100, 0 },
+        { "bottom", 40, H - 120, 100, 80, true, 0, 80 },
+        { "bottom right, growing", W - lw - 20, H - 120, 100, 80, true, 100, 80 },
+        { "bottom right, shrinking", W - lw - 20, H - 120, -50, -40, true, -50, -40 },
+        { "bottom right, not asked to move", W - lw - 20, H - 120, 100, 80, false, 0, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        editor->setEditorSize (W, H, false);
+        editor->setLegendPosition (c.x, c.y);
+        ASSERT_EQ (editor->legendPanel.getPosition(), juce::Point<int> (c.x, c.y));
+        editor->setEditorSize (W + c.dw, H + c.dh, c.move);
+        EXPECT_EQ (editor->legendPanel.getPosition(), juce::Point<int> (c.x + c.dx, c.y + c.dy));
+    }
 }
 
 TEST_F (ProductEditorTest, ControlsFollowTheirParameters)

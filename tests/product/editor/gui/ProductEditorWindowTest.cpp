@@ -65,3 +65,97 @@ TEST_F (ProductEditorTest, FullScreenEntersAndLeavesOnTheDesktop)
     editor.reset();
     host.removeFromDesktop();
 }
+
+// Full screen moves a legend that is nearer the right or bottom edge by the growth, without
+// storing it; leaving puts it back where it was stored.
+TEST_F (ProductEditorTest, FullScreenShiftsTheLegendAndLeavingRestoresIt)
+{
+    auto editor = makeEditor (*processor);
+    juce::Component host;
+    host.setSize (800, 700);
+    host.addAndMakeVisible (*editor);
+    host.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    host.setVisible (true);
+    pumpUntil ([] { return false; }, 100);
+    editor->legendPanel.setExpanded (false);
+    const int W = editor->getWidth(), H = editor->getHeight();
+    const int lw = editor->legendPanel.getWidth(), lh = editor->legendPanel.getHeight();
+    ASSERT_GT (H - 120, (H - lh) / 2); // nearer the bottom, and within the stored limit H - 100
+
+    struct Case
+    {
+        const char* what;
+        int x, y;
+        bool right, bottom;
+    };
+    const Case cases[] = {
+        { "top left", 40, 60, false, false },
+        { "right", W - lw - 20, 60, true, false },
+        { "bottom", 40, H - 120, false, true },
+        { "bottom right", W - lw - 20, H - 120, true, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        editor->setLegendPosition (c.x, c.y);
+        const auto storedX = processor->uiState.getStringAttribute ("legendLeft");
+        const auto storedY = processor->uiState.getStringAttribute ("legendBottom");
+        editor->enterFullScreen();
+        ASSERT_TRUE (editor->fullScreen);
+        const auto screen = editor->getBounds();
+        EXPECT_GT (screen.getWidth(), W);
+        EXPECT_GT (screen.getHeight(), H);
+        EXPECT_EQ (editor->legendPanel.getPosition(),
+                   juce::Point<int> (c.x + (c.right ? screen.getWidth() - W : 0), c.y + (c.bottom ? screen.getHeight() - H : 0)));
+        EXPECT_EQ (processor->uiState.getStringAttribute ("legendLeft"), storedX);
+        EXPECT_EQ (processor->uiState.getStringAttribute ("legendBottom"), storedY);
+
+        editor->exitFullScreen();
+        EXPECT_EQ (editor->legendPanel.getPosition(), juce::Point<int> (c.x, c.y));
+    }
+    editor.reset();
+    host.removeFromDesktop();
+}
+
+// While the host is in the background full screen is suspended; when it comes back, full
+// screen is set up anew (kiosk mode included, which the host may have taken meanwhile).
+TEST_F (ProductEditorTest, FullScreenSuspendsAndResumesWithTheHost)
+{
+    static bool active = true;
+    active = true;
+    auto editor = makeEditor (*processor);
+    editor->hostIsActive = [] { return active; };
+    juce::Component host;
+    host.setSize (800, 700);
+    host.addAndMakeVisible (*editor);
+    host.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    host.setVisible (true);
+    pumpUntil ([] { return false; }, 100);
+
+    editor->enterFullScreen();
+    ASSERT_TRUE (editor->fullScreen);
+    ASSERT_EQ (juce::Desktop::getInstance().getKioskModeComponent(), editor.get());
+    editor->frameTick();
+    EXPECT_FALSE (editor->fullScreenSuspended);
+
+    active = false;
+    editor->frameTick();
+    EXPECT_TRUE (editor->fullScreenSuspended);
+    EXPECT_TRUE (editor->fullScreen);
+    juce::Desktop::getInstance().setKioskModeComponent (nullptr);
+    editor->frameTick();
+    EXPECT_TRUE (editor->fullScreenSuspended);
+    EXPECT_EQ (juce::Desktop::getInstance().getKioskModeComponent(), nullptr);
+
+    active = true;
+    editor->frameTick();
+    EXPECT_FALSE (editor->fullScreenSuspended);
+    EXPECT_TRUE (editor->fullScreen);
+    EXPECT_EQ (juce::Desktop::getInstance().getKioskModeComponent(), editor.get());
+    EXPECT_EQ (editor->getParentComponent(), nullptr);
+
+    editor->exitFullScreen();
+    EXPECT_EQ (editor->getParentComponent(), &host);
+    editor.reset();
+    host.removeFromDesktop();
+}
