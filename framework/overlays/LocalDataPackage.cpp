@@ -1,7 +1,12 @@
 #include "framework/overlays/LocalDataPackage.h"
 
 #include "framework/core/ConfigFiles.h"
+#include "framework/core/Utf8.h"
 #include "framework/overlays/PlatformServices.h"
+
+#include <cstring>
+#include <map>
+#include <vector>
 
 namespace hvnlocal
 {
@@ -50,19 +55,58 @@ ExportResult exportFolder (const juce::File& folder, const juce::File& target)
     return ExportResult::ok;
 }
 
+namespace
+{
+
+// Settings files have short names; a longer one only strains JUCE's recursive folder code.
+constexpr size_t maxNameBytes = 1024;
+
+bool isControlCharacter (juce::juce_wchar c)
+{
+    return c < 0x20 || (c >= 0x7f && c < 0xa0);
+}
+
+// The entry's name split at "/" and "\\", without empty parts (a folder entry ends in a separator).
+juce::StringArray partsOf (const juce::String& name)
+{
+    auto parts = juce::StringArray::fromTokens (name.replaceCharacter ('\\', '/'), "/", {});
+    parts.removeEmptyStrings (false);
+    return parts;
+}
+
+} // namespace
+
 juce::String unsafeEntryReason (const juce::ZipFile::ZipEntry& entry)
 {
     if (entry.isSymbolicLink)
         return "symbolic link";
 
-    const auto name = entry.filename.replaceCharacter ('\\', '/');
+    // juce::ZipFile keeps the stored bytes as they are, and JUCE's string code reads past the end
+    // of malformed UTF-8: the bytes are checked before anything else looks at the name.
+    const auto* raw = entry.filename.toRawUTF8();
+    const auto size = std::strlen (raw);
+    if (size > maxNameBytes)
+        return "name too long";
+    if (! hvn::isWellFormedUtf8 (raw, size))
+        return "name is not UTF-8";
+    for (auto c : entry.filename)
+        if (isControlCharacter (c))
+            return "control character in name";
 
+    const auto name = entry.filename.replaceCharacter ('\\', '/');
     if (name.startsWithChar ('/') || (name.length() >= 2 && name[1] == ':'))
         return "absolute name";
 
-    for (const auto& part : juce::StringArray::fromTokens (name, "/", {}))
-        if (part == "..")
-            return "name leaves the folder";
+    for (const auto& part : partsOf (name))
+    {
+        // ".." climbs out; other names of dots hide from JUCE's folder listing, so nothing could
+        // remove or copy them.
+        if (part.containsOnly ("."))
+            return "name of dots";
+        // JUCE reads a path that starts with "~" as a home folder.
+        if (part.startsWithChar ('~'))
+            return "name starts with ~";
+    }
 
     return {};
 }
@@ -70,9 +114,11 @@ juce::String unsafeEntryReason (const juce::ZipFile::ZipEntry& entry)
 namespace
 {
 
-// Unpacks only a package whose every entry stays inside the target and whose total size is
-// plausible for settings.
-bool unpackSafely (const juce::File& package, const juce::File& target)
+// Unpacks a package whose every entry has a safe name and whose stated sizes add up to a
+// plausible size for settings. The stated sizes can lie: no entry writes more than it states,
+// so the limit holds for what reaches the disk. Collects the permission bits that the package
+// gives its files, by relative path.
+bool unpackSafely (const juce::File& package, const juce::File& target, std::map<juce::String, int>& statedBits)
 {
     auto stream = package.createInputStream();
     if (stream == nullptr)
@@ -92,19 +138,78 @@ bool unpackSafely (const juce::File& package, const juce::File& target)
             return false;
     }
 
+    std::vector<char> buffer (65536);
+
     for (int i = 0; i < zip.getNumEntries(); ++i)
     {
-        if (zip.uncompressEntry (i, target, true).failed())
+        const auto& entry = *zip.getEntry (i);
+        const auto parts = partsOf (entry.filename);
+        if (parts.isEmpty())
+            continue;
+
+        const auto relative = parts.joinIntoString ("/");
+        const auto place = target.getChildFile (relative);
+        if (! place.isAChildOf (target))
             return false;
 
-        // Sizes in the directory can lie: what arrived on disk counts.
-        const auto* entry = zip.getEntry (i);
-        const auto written = target.getChildFile (entry->filename).getSize();
-        if (written != entry->uncompressedSize)
+        if (entry.filename.endsWithChar ('/') || entry.filename.endsWithChar ('\\'))
+        {
+            if (! place.createDirectory())
+                return false;
+            continue;
+        }
+
+        std::unique_ptr<juce::InputStream> in (zip.createStreamForEntry (i));
+        if (in == nullptr || (place.exists() && ! place.deleteFile()) || ! place.getParentDirectory().createDirectory())
             return false;
+
+        juce::int64 written = 0;
+        {
+            juce::FileOutputStream out (place);
+            if (out.failedToOpen())
+                return false;
+
+            // One byte past the stated size is enough to tell that the size lied.
+            for (;;)
+            {
+                const auto wanted = (int) juce::jmin ((juce::int64) buffer.size(), entry.uncompressedSize + 1 - written);
+                const auto got = wanted > 0 ? in->read (buffer.data(), wanted) : 0;
+                if (got <= 0)
+                    break;
+                written += got;
+                if (written > entry.uncompressedSize || ! out.write (buffer.data(), (size_t) got))
+                    return false;
+            }
+
+            out.flush();
+            if (out.getStatus().failed())
+                return false;
+        }
+
+        if (written != entry.uncompressedSize)
+            return false;
+
+        // Unix tools keep a regular file's mode in the upper half; other tools leave it empty.
+        // Whatever it says, the owner can still read and write the file, and nobody else can write.
+        const auto mode = (int) (entry.externalFileAttributes >> 16);
+        if ((mode & 0170000) == 0100000 && (mode & 0777) != 0)
+            statedBits[relative] = (mode & 0755) | 0600;
     }
 
     return true;
+}
+
+// Gives every item below (and including) the folder the permission bits of the same item in
+// the other folder, where that has one.
+void copyPermissionBits (const juce::File& from, const juce::File& to)
+{
+    int bits = 0;
+    if (hvnplatform::permissionBits (from, bits))
+        hvnplatform::setPermissionBits (to, bits);
+
+    for (const auto& item : to.findChildFiles (juce::File::findFilesAndDirectories, true, "*", juce::File::FollowSymlinks::no))
+        if (hvnplatform::permissionBits (from.getChildFile (item.getRelativePathFrom (to)), bits))
+            hvnplatform::setPermissionBits (item, bits);
 }
 
 } // namespace
@@ -115,27 +220,29 @@ ImportResult importPackage (const juce::File& package, const juce::File& folder,
     if (copyIn == nullptr)
         copyIn = [] (const juce::File& from, const juce::File& to) { return from.copyDirectoryTo (to); };
 
-    // Leftovers of an earlier attempt must not slip into the new data.
-    temporary.deleteRecursively();
-    if (! temporary.createDirectory())
-        return ImportResult::unzipFailed;
-
-    if (! unpackSafely (package, temporary))
+    const auto refuse = [&temporary] (ImportResult result)
     {
-        temporary.deleteRecursively();
-        return ImportResult::unzipFailed;
-    }
+        hvnplatform::removeTree (temporary);
+        return result;
+    };
+
+    // Leftovers of an earlier attempt must not slip into the new data.
+    hvnplatform::removeTree (temporary);
+    if (! temporary.createDirectory())
+        return refuse (ImportResult::unzipFailed);
+
+    std::map<juce::String, int> statedBits;
+    if (! unpackSafely (package, temporary, statedBits))
+        return refuse (ImportResult::unzipFailed);
 
     if (! temporary.getChildFile ("global.conf").existsAsFile())
-    {
-        temporary.deleteRecursively();
-        return ImportResult::invalidPackage;
-    }
+        return refuse (ImportResult::invalidPackage);
 
-    if (folder.isDirectory() && ! folder.copyDirectoryTo (backup))
+    if (folder.isDirectory())
     {
-        temporary.deleteRecursively();
-        return ImportResult::backupFailed;
+        if (! folder.copyDirectoryTo (backup))
+            return refuse (ImportResult::backupFailed);
+        copyPermissionBits (folder, backup);
     }
 
     // The previous data stays beside the folder until the new data is complete.
@@ -143,22 +250,24 @@ ImportResult importPackage (const juce::File& package, const juce::File& folder,
     aside.deleteRecursively();
 
     if (folder.exists() && ! folder.moveFileTo (aside))
-    {
-        temporary.deleteRecursively();
-        return ImportResult::copyFailed;
-    }
+        return refuse (ImportResult::copyFailed);
 
     if (! folder.createDirectory() || ! copyIn (temporary, folder))
     {
         folder.deleteRecursively();
         if (aside.exists())
             aside.moveFileTo (folder);
-        temporary.deleteRecursively();
-        return ImportResult::copyFailed;
+        return refuse (ImportResult::copyFailed);
     }
 
+    // Copies get the default permissions: files keep what the user gave them, unless the
+    // package says otherwise.
+    copyPermissionBits (aside, folder);
+    for (const auto& [relative, bits] : statedBits)
+        hvnplatform::setPermissionBits (folder.getChildFile (relative), bits);
+
     aside.deleteRecursively();
-    temporary.deleteRecursively();
+    hvnplatform::removeTree (temporary);
     return ImportResult::ok;
 }
 

@@ -35,13 +35,15 @@ enum class ImportResult
 
 // Replaces the folder's content with the package's, keeping the previous content in backup.
 // copyIn copies the unpacked folder into the emptied folder (juce::File::copyDirectoryTo unless
-// given).
+// given). Files keep the permission bits they had before, unless the package gives others.
 using FolderCopy = std::function<bool (const juce::File& from, const juce::File& to)>;
 ImportResult importPackage (const juce::File& package, const juce::File& folder, const juce::File& temporary,
                             const juce::File& backup, FolderCopy copyIn = {});
 
-// Why an entry may not be unpacked, or empty when it may: links, absolute names and names
-// that climb out of the target.
+// Why an entry may not be unpacked, or empty when it may: links; names that are not UTF-8, hold
+// control characters or are too long; absolute names; names with a part made of dots only
+// (".." climbs out of the target) or starting with "~" (a home folder to JUCE). "\\" separates
+// folders like "/".
 juce::String unsafeEntryReason (const juce::ZipFile::ZipEntry& entry);
 
 // Outcome of the folder check, for the caller's message boxes.

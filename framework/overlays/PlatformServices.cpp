@@ -1,6 +1,9 @@
 #include "framework/overlays/PlatformServices.h"
 
+#include <cerrno>
+#include <ftw.h>
 #include <pwd.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -149,6 +152,36 @@ bool hasWriteAccess (const juce::File& item)
 bool addOwnerWrite (const juce::File& item)
 {
     return addOwnerWriteTo (item, getuid());
+}
+
+bool permissionBits (const juce::File& item, int& bits)
+{
+    struct stat info {};
+    if (lstat (item.getFullPathName().toRawUTF8(), &info) != 0 || S_ISLNK (info.st_mode))
+        return false;
+    bits = (int) (info.st_mode & 0777);
+    return true;
+}
+
+bool setPermissionBits (const juce::File& item, int bits)
+{
+    struct stat info {};
+    if (lstat (item.getFullPathName().toRawUTF8(), &info) != 0 || S_ISLNK (info.st_mode))
+        return false;
+    return chmod (item.getFullPathName().toRawUTF8(), (mode_t) (bits & 0777)) == 0;
+}
+
+bool removeTree (const juce::File& item)
+{
+    const auto path = item.getFullPathName();
+    struct stat info {};
+    if (path.isEmpty() || lstat (path.toRawUTF8(), &info) != 0)
+        return errno == ENOENT;
+
+    // Depth first, without following links: every entry is gone before its folder.
+    const auto removeOne = [] (const char* name, const struct stat*, int, struct FTW*) { return remove (name); };
+    nftw (path.toRawUTF8(), removeOne, 16, FTW_DEPTH | FTW_PHYS);
+    return lstat (path.toRawUTF8(), &info) != 0;
 }
 
 bool revealFolder (const juce::File& folder)

@@ -56,6 +56,18 @@ bool hasWriteAccess (const juce::File& item);
 // current user owns. Never adds group or world write. True when every change succeeded.
 bool addOwnerWrite (const juce::File& item);
 
+// The item's permission bits (rwx for owner, group and others); false when it cannot be
+// examined or is a symbolic link.
+bool permissionBits (const juce::File& item, int& bits);
+
+// Sets the item's permission bits; links are left alone.
+bool setPermissionBits (const juce::File& item, int bits);
+
+// Deletes a file or a folder with everything in it, symbolic links as links. Unlike
+// juce::File::deleteRecursively it also removes names made only of dots ("..."), which JUCE's
+// folder listing skips. True when nothing is left.
+bool removeTree (const juce::File& item);
+
 // Shows a folder in the desktop's file browser (xdg-open with the path as its one argument).
 bool revealFolder (const juce::File& folder);
 

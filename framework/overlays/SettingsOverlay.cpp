@@ -717,7 +717,7 @@ void SettingsOverlay::exportLocalData()
 void SettingsOverlay::exportLocalDataTo (const juce::File& target)
 {
     const auto result = hvnlocal::exportFolder (hvnlocal::makerFolder(), target);
-    hvnlocal::temporaryFolder().deleteRecursively();
+    hvnplatform::removeTree (hvnlocal::temporaryFolder());
 
     if (result == hvnlocal::ExportResult::ok)
         alert ("Local data export complete", "The local data package has been exported.");

@@ -1,4 +1,5 @@
 #include "OverlayTestSupport.h"
+#include "PackageBytes.h"
 #include "SettingsTestSupport.h"
 
 #include "framework/overlays/LocalDataPackage.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +35,17 @@ mode_t modeOf (const juce::File& f)
     struct stat info {};
     stat (f.getFullPathName().toRawUTF8(), &info);
     return info.st_mode & 07777;
+}
+
+void setMode (const juce::File& f, mode_t mode)
+{
+    ASSERT_EQ (chmod (f.getFullPathName().toRawUTF8(), mode), 0) << f.getFullPathName();
+}
+
+// A package that another tool made (see packages/make-packages.sh).
+juce::File packageOfAnotherTool (const char* name)
+{
+    return juce::File (QUILLO_TEST_PACKAGES_DIR).getChildFile (name);
 }
 
 class LocalDataTest : public ::testing::Test
@@ -69,6 +82,14 @@ protected:
         file.deleteFile();
         juce::FileOutputStream out (file);
         EXPECT_TRUE (builder.writeToStream (out, nullptr));
+        return file;
+    }
+
+    juce::File rawPackage (const juce::String& name, const std::vector<hvntest::RawEntry>& entries)
+    {
+        const auto file = work.getChildFile (name);
+        const auto bytes = hvntest::packageBytes (entries);
+        EXPECT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
         return file;
     }
 
@@ -228,6 +249,8 @@ TEST_F (LocalDataTest, ExportThenImportRestoresAndKeepsThePrevious)
     ASSERT_TRUE (folder.getChildFile ("later.conf").replaceWithText ("later"));
     const auto beforeImport = snapshot (folder);
     ASSERT_TRUE (hvnlocal::temporaryFolder().getChildFile ("stale.conf").create().wasOk());
+    // Names of dots hide from JUCE's folder listing; an older import could leave them behind.
+    ASSERT_TRUE (hvnlocal::temporaryFolder().getChildFile (".../stale.bin").create().wasOk());
 
     SettingsOverlay overlay ("SETTINGS", 0, nullptr, nullptr);
     platform.alerts.clear();
@@ -301,11 +324,23 @@ TEST_F (LocalDataTest, HostilePackagesLeaveTheFolderAlone)
     const auto notZip = work.getChildFile ("notzip.zip");
     ASSERT_TRUE (notZip.replaceWithText ("just text"));
 
+    // Beside a valid "global.conf", one entry whose name alone is the fault.
+    const auto withName = [this] (const char* file, const std::string& name)
+    {
+        return rawPackage (file, { { "global.conf", "<g/>" }, { name, "x" } });
+    };
+
     using IR = hvnlocal::ImportResult;
     const struct { const char* what; juce::File package; IR result; } cases[] = {
         { "parent entry", makePackage ("up.zip", { { "global.conf", "<g/>" }, { "../outside.conf", "x" } }), IR::unzipFailed },
         { "deep parent entry", makePackage ("deep.zip", { { "global.conf", "<g/>" }, { "a/../../outside.conf", "x" } }), IR::unzipFailed },
         { "absolute entry", makePackage ("abs.zip", { { "global.conf", "<g/>" }, { "/tmp/outside.conf", "x" } }), IR::unzipFailed },
+        { "lead byte before a slash", withName ("f3.zip", "\xf3/a"), IR::unzipFailed },
+        { "lead byte at the end", withName ("f3end.zip", "a/\xf3"), IR::unzipFailed },
+        { "control character", withName ("control.zip", "a\x1b.conf"), IR::unzipFailed },
+        { "name of dots", withName ("dots.zip", ".../x"), IR::unzipFailed },
+        // Copying in would read "~" as the home folder.
+        { "home folder", withName ("home.zip", "presets/~/outside.conf"), IR::unzipFailed },
         { "symbolic link", linkPackage, IR::unzipFailed },
         { "bomb", bomb, IR::unzipFailed },
         { "no global.conf at the root", makePackage ("nested.zip", { { "Halvorn/global.conf", "<g/>" } }), IR::invalidPackage },
@@ -330,6 +365,95 @@ TEST_F (LocalDataTest, HostilePackagesLeaveTheFolderAlone)
         EXPECT_FALSE (hvnlocal::backupFolder().exists());
         EXPECT_FALSE (folder.getSiblingFile ("outside.conf").exists());
         EXPECT_FALSE (juce::File ("/tmp/outside.conf").exists());
+        EXPECT_FALSE (hvntest::testHome().getChildFile ("outside.conf").exists());
+    }
+}
+
+TEST_F (LocalDataTest, UnderstatedSizesWriteNoMoreThanTheyState)
+{
+    fillMakerFolder();
+    // 8 MB of zeros that the package says are 10 bytes, deflated to a few kilobytes.
+    const auto bomb = rawPackage ("understated.zip", { { "global.conf", "<g/>" },
+                                                       { "big.bin", std::string (65536, '\0'), 128, true, 10 } });
+
+    // A file growing past 1 MB ends the process (SIGXFSZ): only a child runs under that limit.
+    const auto importUnderFileSizeLimit = [&]
+    {
+        const rlimit limit { 1 << 20, 1 << 20 };
+        setrlimit (RLIMIT_FSIZE, &limit);
+        const auto result = hvnlocal::importPackage (bomb, folder, hvnlocal::temporaryFolder(), hvnlocal::backupFolder());
+        std::_Exit (result == hvnlocal::ImportResult::unzipFailed && ! hvnlocal::temporaryFolder().exists() ? 0 : 1);
+    };
+    EXPECT_EXIT (importUnderFileSizeLimit(), ::testing::ExitedWithCode (0), "");
+}
+
+TEST_F (LocalDataTest, PackagesOfOtherToolsAreImported)
+{
+    const juce::String presetText = juce::String::repeatedString ("preset one\n", 40);
+    const Snapshot toolContent = { { "global.conf", juce::MemoryBlock ("<global/>\n", 10) },
+                                   { "presets/user/one.xml", juce::MemoryBlock (presetText.toRawUTF8(), (size_t) presetText.length()) } };
+
+    const struct { const char* what; juce::File package; Snapshot content; std::vector<juce::String> folders; } cases[] = {
+        { "zip -r", packageOfAnotherTool ("zip-r.zip"), toolContent, { "presets/user" } },
+        { "zip -r into a pipe", packageOfAnotherTool ("zip-r-stream.zip"), toolContent, { "presets/user" } },
+        { "Python's make_archive", packageOfAnotherTool ("make-archive.zip"), toolContent, { "presets/user" } },
+        { "folder entries", rawPackage ("folders.zip", { { "empty/", "" }, { "global.conf", "<g/>" }, { "presets/", "" }, { "presets/user\\", "" } }),
+          { { "global.conf", juce::MemoryBlock ("<g/>", 4) } }, { "empty", "presets/user" } },
+        { "backslash names", rawPackage ("backslash.zip", { { "global.conf", "<g/>" }, { "presets\\user\\one.xml", "one", 1, true } }),
+          { { "global.conf", juce::MemoryBlock ("<g/>", 4) }, { "presets/user/one.xml", juce::MemoryBlock ("one", 3) } }, { "presets/user" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (c.package.existsAsFile());
+        EXPECT_EQ (hvnlocal::importPackage (c.package, folder, hvnlocal::temporaryFolder(), hvnlocal::backupFolder()),
+                   hvnlocal::ImportResult::ok);
+        EXPECT_EQ (snapshot (folder), c.content);
+        for (const auto& sub : c.folders)
+            EXPECT_TRUE (folder.getChildFile (sub).isDirectory()) << sub;
+        EXPECT_FALSE (hvnlocal::temporaryFolder().exists());
+    }
+}
+
+TEST_F (LocalDataTest, ImportKeepsPermissionBitsThePackageDoesNotGive)
+{
+    fillMakerFolder();
+    const auto conf = folder.getChildFile ("global.conf");
+    const auto preset = folder.getChildFile ("presets/user/one.xml");
+    setMode (folder, 0700);
+    setMode (conf, 0600);
+    setMode (preset, 0640);
+
+    // Our own packages give no permission bits: each file keeps the user's.
+    const auto own = work.getChildFile ("own.zip");
+    ASSERT_EQ (hvnlocal::exportFolder (folder, own), hvnlocal::ExportResult::ok);
+    ASSERT_EQ (hvnlocal::importPackage (own, folder, hvnlocal::temporaryFolder(), hvnlocal::backupFolder()),
+               hvnlocal::ImportResult::ok);
+    for (const auto& base : { folder, hvnlocal::backupFolder() })
+    {
+        SCOPED_TRACE (base.getFullPathName());
+        EXPECT_EQ (modeOf (base), (mode_t) 0700);
+        EXPECT_EQ (modeOf (base.getChildFile ("global.conf")), (mode_t) 0600);
+        EXPECT_EQ (modeOf (base.getChildFile ("presets/user/one.xml")), (mode_t) 0640);
+    }
+
+    // A package that gives them (zip -r keeps Unix modes: 640 and 644) has its way.
+    ASSERT_EQ (hvnlocal::importPackage (packageOfAnotherTool ("zip-r.zip"), folder, hvnlocal::temporaryFolder(),
+                                        hvnlocal::backupFolder()),
+               hvnlocal::ImportResult::ok);
+    EXPECT_EQ (modeOf (folder), (mode_t) 0700);
+    EXPECT_EQ (modeOf (conf), (mode_t) 0640);
+    EXPECT_EQ (modeOf (preset), (mode_t) 0644);
+
+    // Within limits: the owner keeps reading and writing, nobody else gets to write.
+    const struct { uint32_t stated; mode_t result; } limits[] = { { 0100400, 0600 }, { 0100666, 0644 }, { 0100777, 0755 } };
+    for (const auto& l : limits)
+    {
+        const auto package = rawPackage ("mode.zip", { { "global.conf", "<g/>", 1, false, -1, l.stated } });
+        ASSERT_EQ (hvnlocal::importPackage (package, folder, hvnlocal::temporaryFolder(), hvnlocal::backupFolder()),
+                   hvnlocal::ImportResult::ok);
+        EXPECT_EQ (modeOf (conf), l.result) << std::oct << l.stated;
     }
 }
 
@@ -407,12 +531,32 @@ TEST_F (LocalDataTest, RevealStartsTheFileBrowserOnlyForAnExistingFolder)
 
 TEST (LocalDataEntries, UnsafeNames)
 {
-    const struct { const char* name; bool link; bool unsafe; } cases[] = {
+    const struct { std::string name; bool link; bool unsafe; } cases[] = {
         { "global.conf", false, false },
         { "presets/user/one.xml", false, false },
+        { "presets\\user\\one.xml", false, false },
+        { "presets/user/", false, false },
         { "..hidden", false, false },
         { "a/..b/c", false, false },
+        { "a/b~", false, false },
+        { "caf\xc3\xa9/\xe2\x82\xac\xf0\x9f\x8e\xb5.xml", false, false },
+        { std::string (1024, 'a'), false, false },
+        { std::string (1025, 'a'), false, true },
         { "../x", false, true },
+        { "...", false, true },
+        { "a/.../b", false, true },
+        { "./global.conf", false, true },
+        { "~/x", false, true },
+        { "a/~b/c", false, true },
+        { "\xf3/a", false, true },
+        { "a/\xf3", false, true },
+        { "\x80x", false, true },
+        { "\xc0\xae\xc0\xae/x", false, true },
+        { "\xed\xa0\x80", false, true },
+        { "\xf4\x90\x80\x80", false, true },
+        { "a\tb", false, true },
+        { "a\x7f", false, true },
+        { "a\xc2\x85", false, true },
         { "a/../../x", false, true },
         { "a\\..\\..\\x", false, true },
         { "/etc/passwd", false, true },
@@ -421,9 +565,10 @@ TEST (LocalDataEntries, UnsafeNames)
     };
     for (const auto& c : cases)
     {
+        // The stored bytes as they are, the way juce::ZipFile keeps them.
         juce::ZipFile::ZipEntry entry;
-        entry.filename = c.name;
+        entry.filename = juce::String (juce::CharPointer_UTF8 (c.name.data()), juce::CharPointer_UTF8 (c.name.data() + c.name.size()));
         entry.isSymbolicLink = c.link;
-        EXPECT_EQ (hvnlocal::unsafeEntryReason (entry).isNotEmpty(), c.unsafe) << c.name;
+        EXPECT_EQ (hvnlocal::unsafeEntryReason (entry).isNotEmpty(), c.unsafe) << juce::String::toHexString (c.name.data(), (int) std::min (c.name.size(), (size_t) 16));
     }
 }
