@@ -6,53 +6,7 @@
 namespace hvn
 {
 
-bool isWellFormedUtf8 (const char* data, size_t size) noexcept
-{
-    const auto* p = reinterpret_cast<const unsigned char*> (data);
-    const auto* end = p + size;
-
-    while (p < end)
-    {
-        const unsigned char c = *p++;
-        if (c == 0)
-            return false;
-        if (c < 0x80)
-            continue;
-
-        // The first continuation byte's range rules out overlong forms, surrogates and values
-        // above U+10FFFF; the others are plain 80..BF.
-        int more = 0;
-        unsigned char low = 0x80, high = 0xbf;
-        if (c >= 0xc2 && c <= 0xdf)
-            more = 1;
-        else if (c == 0xe0)
-            more = 2, low = 0xa0;
-        else if (c == 0xed)
-            more = 2, high = 0x9f;
-        else if (c >= 0xe1 && c <= 0xef)
-            more = 2;
-        else if (c == 0xf0)
-            more = 3, low = 0x90;
-        else if (c >= 0xf1 && c <= 0xf3)
-            more = 3;
-        else if (c == 0xf4)
-            more = 3, high = 0x8f;
-        else
-            return false;
-
-        if (end - p < more)
-            return false;
-        if (*p < low || *p > high)
-            return false;
-        for (int i = 1; i < more; ++i)
-            if ((p[i] & 0xc0) != 0x80)
-                return false;
-        p += more;
-    }
-    return true;
-}
-
-bool isWellFormedUtf8 (const juce::String& text) noexcept
+bool isWellFormedUtf8 (const juce::String& text)
 {
     const auto* bytes = text.toRawUTF8();
     return isWellFormedUtf8 (bytes, std::strlen (bytes));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/core/Utf8.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstddef>
@@ -12,10 +14,9 @@
 namespace hvn
 {
 
-// True when the bytes are well-formed UTF-8: shortest forms only, no surrogates, nothing above
-// U+10FFFF. A zero byte counts as malformed.
-bool isWellFormedUtf8 (const char* data, size_t size) noexcept;
-bool isWellFormedUtf8 (const juce::String& text) noexcept;
+// isWellFormedUtf8 of a juce::String's bytes, which may come straight from outside (JUCE's
+// String::fromUTF8 takes any bytes).
+bool isWellFormedUtf8 (const juce::String& text);
 
 // The document element, or null when the text is not well-formed UTF-8, holds a DOCTYPE, or
 // does not parse without any complaint of the reader (an entity only a DTD could define, a bad

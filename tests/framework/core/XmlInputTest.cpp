@@ -14,45 +14,6 @@ std::string littleEndianUtf16 (const std::string& ascii)
     return bytes;
 }
 
-TEST (XmlInput, WellFormedUtf8)
-{
-    struct Case
-    {
-        std::string bytes;
-        bool ok;
-    };
-    const Case cases[] = {
-        { "", true },
-        { "plain ASCII <a/>", true },
-        { "\xc2\x80 \xdf\xbf", true },                 // two-byte ends
-        { "\xe0\xa0\x80 \xef\xbf\xbf", true },         // three-byte ends
-        { "\xed\x9f\xbf \xee\x80\x80", true },         // around the surrogates
-        { "\xf0\x90\x80\x80 \xf4\x8f\xbf\xbf", true }, // four-byte ends, U+10FFFF
-        { "\x80", false },                             // continuation without a lead
-        { "\xc3\x28", false },                         // lead without a continuation
-        { "\xc3", false },                             // cut at the end
-        { "\xe2\x82", false },
-        { "\xf0\x9f\x98", false },
-        { "\xc0\xaf", false },                         // overlong forms
-        { "\xc1\xbf", false },
-        { "\xe0\x9f\xbf", false },
-        { "\xf0\x8f\xbf\xbf", false },
-        { "\xed\xa0\x80", false },                     // surrogates
-        { "\xed\xbf\xbf", false },
-        { "\xf4\x90\x80\x80", false },                 // beyond U+10FFFF
-        { "\xf5\x80\x80\x80", false },
-        { "\xf8\x88\x80\x80\x80", false },             // five and six bytes
-        { "\xfc\x84\x80\x80\x80\x80", false },
-        { "\xfe", false },
-        { "\xff", false },
-        { "\xe2\x28\xa1", false },                     // a later byte that continues nothing
-        { "\xf0\x90\x28\xbc", false },
-        { std::string ("a\0b", 3), false },
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ (hvn::isWellFormedUtf8 (c.bytes.data(), c.bytes.size()), c.ok) << juce::String::toHexString (c.bytes.data(), (int) c.bytes.size());
-}
-
 TEST (XmlInput, ParsesWithoutDtdsAndWithoutComplaints)
 {
     struct Case
