@@ -40,7 +40,7 @@ const char* const hostileNumbers[] = {
     "-1e308", "1e-320", "nan", "inf", "-inf", "0x7fffffff", "1,5", "",
 };
 
-// Pieces of XML that reach the reader's less travelled paths.
+// Fragments of XML that reach the reader's less travelled paths.
 const char* const xmlTokens[] = {
     "<!DOCTYPE r [<!ENTITY e \"v\">]>", "<!DOCTYPE r SYSTEM \"/etc/hostname\">", "&e;", "&amp;", "&#0;", "&#x110000;",
     "&#xFFFFFFFF;", "&#99999999999;", "<![CDATA[x]]>", "<!-- c -->", "<?pi x?>", "<", ">", "/>", "</", "=\"", "\"",
@@ -132,25 +132,25 @@ void Mutator::mutate (std::string& data, Generator& g) const
             if (data.empty())
                 break;
             const auto start = g.below (data.size());
-            const auto piece = data.substr (start, 1 + g.below (64));
-            data.insert (at(), piece);
+            const auto chunk = data.substr (start, 1 + g.below (64));
+            data.insert (at(), chunk);
             break;
         }
-        case 5: // splice in a piece of another entry
+        case 5: // splice in a chunk of another entry
         {
             const auto& other = corpus[g.below (corpus.size())];
             if (other.empty())
                 break;
             const auto start = g.below (other.size());
-            const auto piece = other.substr (start, 1 + g.below (256));
+            const auto chunk = other.substr (start, 1 + g.below (256));
             if (g.chance (50) && ! data.empty())
             {
                 const auto where = g.below (data.size());
-                data.replace (where, piece.size(), piece);
+                data.replace (where, chunk.size(), chunk);
             }
             else
             {
-                data.insert (at(), piece);
+                data.insert (at(), chunk);
             }
             break;
         }
@@ -166,7 +166,7 @@ void Mutator::mutate (std::string& data, Generator& g) const
                 data.insert (at(), pick (hostileNumbers, g));
             break;
         }
-        case 8: // a piece of XML
+        case 8: // a chunk of XML
             data.insert (at(), pick (xmlTokens, g));
             break;
         default: // a token of this input
