@@ -1,5 +1,8 @@
 #include "framework/core/ConfigFiles.h"
 
+#include "framework/core/NumberText.h"
+#include "framework/core/XmlInput.h"
+
 #include <sys/stat.h>
 
 const char* const makerFolderName = "Halvorn";
@@ -112,9 +115,10 @@ juce::int64 fileModificationTimeMs (const juce::String& path)
 
 std::unique_ptr<juce::XmlElement> parseConfigFile (const juce::File& file)
 {
-    if (! file.existsAsFile())
+    juce::MemoryBlock bytes;
+    if (! file.existsAsFile() || ! file.loadFileAsData (bytes))
         return nullptr;
-    return juce::XmlDocument::parse (file);
+    return parseUntrustedXml (bytes.getData(), bytes.getSize());
 }
 
 bool writeConfigFile (const juce::XmlElement& root, const juce::File& file)
@@ -137,6 +141,11 @@ bool getConfigBool (const juce::XmlElement& element, const juce::String& attribu
         return false;
     const auto c = text[0];
     return c == '1' || c == 't' || c == 'y' || c == 'T' || c == 'Y';
+}
+
+int getConfigInt (const juce::XmlElement& element, const juce::String& attribute, int fallback)
+{
+    return element.hasAttribute (attribute) ? leadingInt (element.getStringAttribute (attribute)) : fallback;
 }
 
 } // namespace hvn

@@ -49,7 +49,8 @@ bool ensureMakerFolder();
 // 0 when the file cannot be examined. JUCE's own file times are whole seconds on Linux.
 juce::int64 fileModificationTimeMs (const juce::String& path);
 
-// Parses a file; nothing for a missing, unreadable or malformed file.
+// Parses a file; nothing for a missing, unreadable or malformed file, and nothing for one that
+// is not UTF-8 or holds a DOCTYPE (parseUntrustedXml).
 std::unique_ptr<juce::XmlElement> parseConfigFile (const juce::File& file);
 
 // Writes a whole document with settingsTextFormat. JUCE writes a temporary file beside the
@@ -61,5 +62,10 @@ juce::XmlElement* findChildIgnoringCase (const juce::XmlElement& parent, const j
 
 // True when the attribute's first non-blank character is 1, t, y, T or Y; false when absent.
 bool getConfigBool (const juce::XmlElement& element, const juce::String& attribute);
+
+// An integer attribute read as JUCE's getIntAttribute reads it, but stopping at the ends of the
+// int range instead of wrapping (leadingInt); fallback when absent. Files and host states may
+// hold any number.
+int getConfigInt (const juce::XmlElement& element, const juce::String& attribute, int fallback = 0);
 
 } // namespace hvn

@@ -45,7 +45,7 @@ HalvornAudioProcessor::HalvornAudioProcessor (std::unique_ptr<ParamManager> mana
     // User presets of the product configuration file overlay the factory bank.
     bank.loadUserPresetsFromFile (controller.productConfigFilePath);
 
-    version = hvn::productVersion;
+    version.set (hvn::productVersion);
 
     if (! hostOrder.empty())
     {

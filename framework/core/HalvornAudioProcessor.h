@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/core/DataInterface.h"
+#include "framework/core/Guarded.h"
 #include "framework/core/ParamController.h"
 #include "framework/core/ParamList.h"
 #include "framework/core/ReaperApi.h"
@@ -142,7 +143,8 @@ public:
     HalvornAudioProcessorParameter* bypassParameter = nullptr;
     std::vector<HalvornAudioProcessorParameter*> hostParameters;
     std::atomic<bool> prepared { false };
-    juce::String version;
+    // The version of the state last read. Guarded: hosts save and restore on any thread.
+    hvn::Guarded<juce::String> version;
     int32_t sampleCounter = 0;
     std::vector<int32_t> priorityList;
     int32_t pendingLatency = 0;
@@ -151,7 +153,9 @@ public:
     // Guarded by the registry lock.
     juce::String instanceName;
     bool nameIsDefault = true;
-    juce::XmlElement uiState { "param" };
+    // The editor's part of the state ("param"): the editor writes it while a host may save or
+    // restore on another thread. Read attributes that belong together in one `with`.
+    hvn::Guarded<juce::XmlElement> uiState { juce::XmlElement ("param") };
     // Null unless a REAPER host handed over its API.
     std::unique_ptr<juce::ReaperExtensions> reaperExtensions;
     std::unique_ptr<HalvornAudioPlayHead> playHeadWrapper;

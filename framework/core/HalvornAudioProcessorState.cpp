@@ -3,6 +3,7 @@
 #include "framework/core/HalvornAudioProcessor.h"
 
 #include "framework/core/ConfigFiles.h"
+#include "framework/core/XmlInput.h"
 
 namespace
 {
@@ -18,6 +19,22 @@ const char* const infoTag = "info";
 const char* const versionAttribute = "version";
 const char* const uiStateTag = "param";
 const char* const instanceAttribute = "instance";
+
+// JUCE's binary XML framing: "VC2!", a little-endian length, the text. Read like JUCE's
+// getXmlFromBinary (size > 8, the magic, a positive length, at most the bytes that are there),
+// but the text must be well-formed UTF-8 without a DTD: hosts hand over whatever a project file
+// holds.
+std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes)
+{
+    constexpr juce::uint32 magic = 0x21324356;
+    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != magic)
+        return nullptr;
+    const auto* bytes = static_cast<const char*> (data);
+    const auto length = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
+    if (length <= 0)
+        return nullptr;
+    return hvn::parseUntrustedXml (bytes + 8, (size_t) juce::jmin (sizeInBytes - 8, length));
+}
 } // namespace
 
 void HalvornAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
@@ -71,9 +88,9 @@ void HalvornAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
         root.addChildElement (controller.undoRing.createXml().release());
     }
 
-    root.createNewChildElement (infoTag)->setAttribute (versionAttribute, version);
+    root.createNewChildElement (infoTag)->setAttribute (versionAttribute, version.get());
 
-    auto* ui = new juce::XmlElement (uiState);
+    auto* ui = new juce::XmlElement (uiState.get());
     ui->setAttribute (instanceAttribute, getInstanceName());
     root.addChildElement (ui);
 
@@ -84,8 +101,7 @@ void HalvornAudioProcessor::setStateInformation (const void* data, int sizeInByt
 {
     nameInstanceAfterReaperTrack();
 
-    // Size > 8, the magic, a positive length; the text is read up to the end of the data.
-    auto root = data != nullptr ? getXmlFromBinary (data, sizeInBytes) : nullptr;
+    auto root = readStateXml (data, sizeInBytes);
     if (root == nullptr || ! root->getTagName().equalsIgnoreCase (hvn::stateRootTag()))
     {
         applyFactoryBankAfterUnreadableState();
@@ -157,10 +173,7 @@ void HalvornAudioProcessor::readState (const juce::XmlElement& root)
 
             int index = 0;
             if (presets->hasAttribute (activeAttribute))
-            {
-                const int n = presets->getIntAttribute (activeAttribute);
-                index = n > 999 ? n - 1000 + bank.numFactoryPresets : n - 1;
-            }
+                index = bank.getSlotIndexForNumber (hvn::getConfigInt (*presets, activeAttribute));
             index = juce::jlimit (0, juce::jmax (0, (int) bank.presetSlots.size() - 1), index);
 
             if (index != bank.currentPresetIndex && index < (int) bank.presetSlots.size())
@@ -212,12 +225,12 @@ void HalvornAudioProcessor::readState (const juce::XmlElement& root)
 
     if (const auto* ui = hvn::findChildIgnoringCase (root, uiStateTag))
     {
-        uiState = *ui;
+        uiState.set (*ui);
         const auto name = ui->getStringAttribute (instanceAttribute, getInstanceName());
         if (name != getInstanceName())
             setInstanceName (name, false);
     }
 
     const auto* info = hvn::findChildIgnoringCase (root, infoTag);
-    version = info != nullptr ? info->getStringAttribute (versionAttribute) : juce::String();
+    version.set (info != nullptr ? info->getStringAttribute (versionAttribute) : juce::String());
 }

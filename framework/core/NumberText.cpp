@@ -1,5 +1,6 @@
 #include "framework/core/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -69,6 +70,23 @@ bool scanInt (const juce::String& text, int& out)
         return false;
     out = value;
     return true;
+}
+
+int leadingInt (const juce::String& text)
+{
+    auto p = text.getCharPointer().findEndOfWhitespace();
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+
+    // Accumulated as a negative number, which reaches the most negative int as well.
+    long long value = 0;
+    for (auto c = *p; c >= '0' && c <= '9'; c = *++p)
+        value = std::max<long long> (value * 10 - (c - '0'), INT_MIN - 1LL);
+
+    if (! negative)
+        return value < -(long long) INT_MAX ? INT_MAX : (int) -value;
+    return value < INT_MIN ? INT_MIN : (int) value;
 }
 
 juce::String formatFixed (double x, int decimals)

@@ -15,6 +15,11 @@ bool scanDouble (const juce::String& text, double& out);
 // Reads a leading integer the way sscanf("%d") does. Out-of-range values are refused.
 bool scanInt (const juce::String& text, int& out);
 
+// JUCE's String::getIntValue reading (leading blanks, an optional '-', the leading decimal
+// digits; a text without them reads 0), except that values beyond the int range stop at its
+// ends: JUCE's wraps around, so "2147483648" would read as the most negative int.
+int leadingInt (const juce::String& text);
+
 // printf("%.*f", decimals, x), independent of the locale.
 juce::String formatFixed (double x, int decimals);
 

@@ -163,6 +163,11 @@ double Parameter::roundValueTo (int d, double x) const
 
 int Parameter::getNumSteps() const { return 0; }
 
+double Parameter::nearestStep (double v) const
+{
+    return getNumSteps() != 0 ? minimum + std::floor (v - minimum + 0.5) : v;
+}
+
 void Parameter::setRangeAndDefault (int decimalsIn, bool keepValue, double minimumIn, double maximumIn,
                                     double defaultIn)
 {
@@ -320,7 +325,7 @@ bool Parameter::textToValue (const juce::String& text, double& out) const
     double parsed = 0.0;
     if (hvn::scanDouble (text.replaceCharacter (',', '.'), parsed))
     {
-        out = parsed;
+        out = nearestStep (parsed);
         return true;
     }
 

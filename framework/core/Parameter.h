@@ -121,6 +121,11 @@ public:
     Parameter& operator= (const Parameter&) = delete;
 
 protected:
+    // For a stepped parameter (a choice, a switch) the step that valueToText names for v, so
+    // that a number read from text ("1.4") is stored as what is shown ("Medium"); v itself for
+    // a continuous one.
+    double nearestStep (double v) const;
+
     juce::String typeName;
     juce::String id;
     juce::String alternativeId;

@@ -3,6 +3,8 @@
 #include "framework/core/ConfigFiles.h"
 #include "framework/core/NumberText.h"
 
+#include <limits>
+
 namespace
 {
 const char* const logicalTag = "logical";
@@ -71,7 +73,9 @@ int ParamManager::getSlotNumber (int index) const noexcept
 
 int ParamManager::getSlotIndexForNumber (int number) const noexcept
 {
-    return number >= 1000 ? number - 1000 + numFactoryPresets : number - 1;
+    // Numbers come from files and host states: any int gives an index, -1 for all below 1.
+    const auto index = number >= 1000 ? (juce::int64) number - 1000 + numFactoryPresets : (juce::int64) number - 1;
+    return (int) juce::jlimit<juce::int64> (-1, std::numeric_limits<int>::max(), index);
 }
 
 void ParamManager::addExtraString (const juce::String& key, const juce::String& defaultText)

@@ -25,7 +25,7 @@ juce::XmlElement* findEntry (const juce::XmlElement& presets, int number)
 {
     for (auto* child : presets.getChildIterator())
         if (isPreset (*child) && child->hasAttribute (numberAttribute)
-            && child->getIntAttribute (numberAttribute) == number)
+            && hvn::getConfigInt (*child, numberAttribute) == number)
             return child;
     return nullptr;
 }
@@ -43,7 +43,7 @@ void ParamManager::loadPresetsFromXml (const juce::XmlElement& listElement, bool
 {
     int active = 0;
     if (listElement.hasAttribute ("active"))
-        active = getSlotIndexForNumber (listElement.getIntAttribute ("active"));
+        active = getSlotIndexForNumber (hvn::getConfigInt (listElement, "active"));
 
     int ordinal = 1;
     for (auto* child : listElement.getChildIterator())
@@ -51,8 +51,7 @@ void ParamManager::loadPresetsFromXml (const juce::XmlElement& listElement, bool
         if (! isPreset (*child) || hvn::getConfigBool (*child, deletedAttribute))
             continue;
 
-        const int number = child->hasAttribute (numberAttribute) ? child->getIntAttribute (numberAttribute)
-                                                                 : ordinal;
+        const int number = hvn::getConfigInt (*child, numberAttribute, ordinal);
         const int index = getSlotIndexForNumber (number);
         if (! isValidSlotIndex (index))
             continue;
@@ -151,7 +150,7 @@ void ParamManager::revertPresetFromFile (const juce::String& fileName)
     for (auto* child : presets->getChildIterator())
     {
         if (! isPreset (*child) || ! child->hasAttribute (numberAttribute)
-            || child->getIntAttribute (numberAttribute) != number || hvn::getConfigBool (*child, deletedAttribute))
+            || hvn::getConfigInt (*child, numberAttribute) != number || hvn::getConfigBool (*child, deletedAttribute))
             continue;
 
         const auto name = child->getStringAttribute (nameAttribute);
@@ -201,7 +200,7 @@ int ParamManager::findFreePresetSlot (const juce::String& fileName) const
                 if (! isPreset (*child) || ! child->hasAttribute (numberAttribute)
                     || hvn::getConfigBool (*child, deletedAttribute))
                     continue;
-                const int index = getSlotIndexForNumber (child->getIntAttribute (numberAttribute));
+                const int index = getSlotIndexForNumber (hvn::getConfigInt (*child, numberAttribute));
                 if (isValidSlotIndex (index))
                     used[(size_t) index] = true;
             }

@@ -82,7 +82,10 @@ bool DiscreteParameter::textToValue (const juce::String& text, double& out) cons
 
     // Read as a number first, so a choice such as "1/3 oct" still ends on its index below.
     if (hvn::scanDouble (text, v))
+    {
+        v = nearestStep (v);
         ok = true;
+    }
 
     for (int i = 0; i < specialTexts.size(); ++i)
     {

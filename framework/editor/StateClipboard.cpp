@@ -1,6 +1,7 @@
 #include "framework/editor/StateClipboard.h"
 
 #include "framework/core/ParamController.h"
+#include "framework/core/XmlInput.h"
 #include "framework/overlays/NameRules.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -44,6 +45,11 @@ juce::String makeStateText (ParamController& controller, const juce::String& tag
 
 std::unique_ptr<juce::XmlElement> parseStateText (const juce::String& text, const juce::String& tag)
 {
+    // The X11 clipboard hands its bytes over unchecked, and JUCE's searching and cutting below
+    // disagree about where characters are in malformed UTF-8.
+    if (! isWellFormedUtf8 (text))
+        return nullptr;
+
     juce::String t;
     const auto start = text.indexOfIgnoreCase ("<" + tag);
     if (start >= 0)
@@ -65,7 +71,7 @@ std::unique_ptr<juce::XmlElement> parseStateText (const juce::String& text, cons
     if (t.isEmpty())
         return nullptr;
 
-    auto root = juce::XmlDocument (t).getDocumentElement();
+    auto root = parseUntrustedXml (t);
     if (root == nullptr || ! root->getTagName().equalsIgnoreCase (tag))
         return nullptr;
     return root;

@@ -114,6 +114,9 @@ public:
     juce::String makePlotDataText() const;
     void copyPlotData();
     void resetSizeToDefault();
+    // A stored size or position (the state's or a setting's): the leading integer, limited to
+    // the largest editor side either way, so that no hostile number overflows the layout.
+    static int coordinateFromText (const juce::String& text);
 
     // --- reference files ---
     static void handleSourceMenuResult (int result, PlotConfigPanelRow* row);

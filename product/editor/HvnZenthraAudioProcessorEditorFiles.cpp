@@ -294,9 +294,12 @@ void HvnZenthraAudioProcessorEditor::rememberReferenceFile (HvnZenthraAudioProce
         reference.assign (record);
         reference.name = name;
 
-        auto& state = editor.halvornProcessor.uiState;
-        state.setAttribute ("plotSourceFileData_" + juce::String (slot), encodePlotData (record));
-        state.setAttribute ("plotSourceFileName_" + juce::String (slot), name);
+        const auto data = encodePlotData (record);
+        editor.halvornProcessor.uiState.with ([slot, &data, &name] (juce::XmlElement& state)
+        {
+            state.setAttribute ("plotSourceFileData_" + juce::String (slot), data);
+            state.setAttribute ("plotSourceFileName_" + juce::String (slot), name);
+        });
         editor.halvornProcessor.notifyProcessorChanged();
     }
 

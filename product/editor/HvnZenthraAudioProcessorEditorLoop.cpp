@@ -183,8 +183,12 @@ void HvnZenthraAudioProcessorEditor::frameTick()
     {
         for (int k = 0; k < 4; ++k)
         {
-            const auto name = halvornProcessor.uiState.getStringAttribute ("plotSourceFileName_" + juce::String (k));
-            const auto data = halvornProcessor.uiState.getStringAttribute ("plotSourceFileData_" + juce::String (k));
+            juce::String name, data;
+            halvornProcessor.uiState.with ([k, &name, &data] (const juce::XmlElement& state)
+            {
+                name = state.getStringAttribute ("plotSourceFileName_" + juce::String (k));
+                data = state.getStringAttribute ("plotSourceFileData_" + juce::String (k));
+            });
             if (name.isNotEmpty() && data.isNotEmpty() && decodePlotData (recentReferences[k], data))
                 recentReferences[k].name = name;
         }
@@ -217,7 +221,8 @@ void HvnZenthraAudioProcessorEditor::frameTick()
     }
 
     {
-        const int hide = halvornProcessor.uiState.getStringAttribute ("hide_legend").getIntValue();
+        const int hide = halvornProcessor.uiState.with ([] (const juce::XmlElement& state)
+                                                        { return state.getStringAttribute ("hide_legend").getIntValue(); });
         legendButton.setToggleState (hide == 0, juce::dontSendNotification);
         pauseButton.setToggleState (paused, juce::dontSendNotification);
         legendPanel.setVisible (hide == 0);

@@ -73,7 +73,10 @@ void HvnZenthraAudioProcessorEditor::buttonClicked (juce::Button* button)
             enterFullScreen();
     }
     if (button == &legendButton)
-        halvornProcessor.uiState.setAttribute ("hide_legend", legendButton.getToggleState() ? 1 : 0);
+    {
+        const int hide = legendButton.getToggleState() ? 1 : 0;
+        halvornProcessor.uiState.with ([hide] (juce::XmlElement& state) { state.setAttribute ("hide_legend", hide); });
+    }
     if (button == &pauseButton)
         paused = ! pauseButton.getToggleState();
 
@@ -475,8 +478,8 @@ void HvnZenthraAudioProcessorEditor::resetSizeToDefault()
 
     const auto scaled = [this] (int n) { return (int) std::floor ((float) n * uiScale + 0.5f); };
     if (! isCustomDefaultSizeUnset())
-        setLegendPosition (scaled (settingInt ("custom_default_legend_pos", "x")),
-                           scaled (settingInt ("custom_default_legend_pos", "y")));
+        setLegendPosition (scaled (coordinateFromText (readSetting ("custom_default_legend_pos", "x"))),
+                           scaled (coordinateFromText (readSetting ("custom_default_legend_pos", "y"))));
     else
         setLegendPosition (scaled (90), scaled (300));
 }

@@ -1,5 +1,6 @@
 #include "product/editor/HvnZenthraAudioProcessorEditor.h"
 
+#include "framework/core/NumberText.h"
 #include "framework/editor/BetterSlider.h"
 #include "framework/overlays/AbstractOverlay.h"
 #include "product/processor/HvnZenthraAudioProcessor.h"
@@ -13,12 +14,25 @@ namespace
 {
 constexpr int maximumEditorSide = 8192;
 
-// Leading, optionally signed, decimal digits; anything else reads 0.
 int attributeInt (const juce::XmlElement& element, const char* name)
 {
-    return element.getStringAttribute (name).getIntValue();
+    return HvnZenthraAudioProcessorEditor::coordinateFromText (element.getStringAttribute (name));
+}
+
+// Both coordinates from one reading, so that a state restored meanwhile cannot mix them.
+juce::Point<int> storedLegendPosition (const hvn::Guarded<juce::XmlElement>& uiState)
+{
+    return uiState.with ([] (const juce::XmlElement& state)
+    {
+        return juce::Point<int> (attributeInt (state, "legendLeft"), attributeInt (state, "legendBottom"));
+    });
 }
 } // namespace
+
+int HvnZenthraAudioProcessorEditor::coordinateFromText (const juce::String& text)
+{
+    return juce::jlimit (-maximumEditorSide, maximumEditorSide, hvn::leadingInt (text));
+}
 
 //==============================================================================
 void HvnZenthraAudioProcessorEditor::setUIScale (float scale)
@@ -42,10 +56,12 @@ void HvnZenthraAudioProcessorEditor::setUIScale (float scale)
     applyUIScale();
 
     const auto defaults = getDefaultEditorSize();
-    const auto& state = halvornProcessor.uiState;
-    const int width = state.hasAttribute ("width") ? attributeInt (state, "width") : defaults.x;
-    const int height = state.hasAttribute ("height") ? attributeInt (state, "height") : defaults.y;
-    setEditorSize (width, height, false);
+    const auto size = halvornProcessor.uiState.with ([&defaults] (const juce::XmlElement& state)
+    {
+        return juce::Point<int> (state.hasAttribute ("width") ? attributeInt (state, "width") : defaults.x,
+                                 state.hasAttribute ("height") ? attributeInt (state, "height") : defaults.y);
+    });
+    setEditorSize (size.x, size.y, false);
     resized();
 
     paramController->setSetting ("ui_scale", "scale", juce::String (uiScale, 2));
@@ -98,8 +114,8 @@ void HvnZenthraAudioProcessorEditor::setFrameRate (int)
 //==============================================================================
 juce::Point<int> HvnZenthraAudioProcessorEditor::getDefaultEditorSize() const
 {
-    int w = settingInt ("custom_default_editor_size", "w");
-    int h = settingInt ("custom_default_editor_size", "h");
+    int w = coordinateFromText (readSetting ("custom_default_editor_size", "w"));
+    int h = coordinateFromText (readSetting ("custom_default_editor_size", "h"));
     w = w > 100 ? w : 680;
     h = h > 100 ? h : 510;
     return { r ((float) w), r ((float) h) + toolbarHeight };
@@ -124,8 +140,11 @@ void HvnZenthraAudioProcessorEditor::setEditorSize (int width, int height, bool 
     }
 
     setBounds (getX(), getY(), newW, newH);
-    halvornProcessor.uiState.setAttribute ("width", newW);
-    halvornProcessor.uiState.setAttribute ("height", newH);
+    halvornProcessor.uiState.with ([newW, newH] (juce::XmlElement& state)
+    {
+        state.setAttribute ("width", newW);
+        state.setAttribute ("height", newH);
+    });
 
     if (moveLegend)
     {
@@ -147,8 +166,8 @@ void HvnZenthraAudioProcessorEditor::saveSizeAsDefault (int width, int height)
 
 bool HvnZenthraAudioProcessorEditor::isCustomDefaultSizeUnset() const
 {
-    const int w = settingInt ("custom_default_editor_size", "w");
-    const int h = settingInt ("custom_default_editor_size", "h");
+    const int w = coordinateFromText (readSetting ("custom_default_editor_size", "w"));
+    const int h = coordinateFromText (readSetting ("custom_default_editor_size", "h"));
     const auto minimum = getMinimumEditorSize();
     return w < minimum.x && h < minimum.y;
 }
@@ -168,8 +187,11 @@ void HvnZenthraAudioProcessorEditor::setLegendPosition (int x, int y)
     {
         const int storedX = juce::jmax (r (2), juce::jmin (x, getWidth() - r (200)));
         const int storedY = y < 0 ? 0 : juce::jmin (y, getHeight() - r (100));
-        halvornProcessor.uiState.setAttribute ("legendLeft", (double) storedX);
-        halvornProcessor.uiState.setAttribute ("legendBottom", (double) storedY);
+        halvornProcessor.uiState.with ([storedX, storedY] (juce::XmlElement& state)
+        {
+            state.setAttribute ("legendLeft", (double) storedX);
+            state.setAttribute ("legendBottom", (double) storedY);
+        });
     }
     legendPanel.updateLayout (x, y);
 }
@@ -183,14 +205,11 @@ void HvnZenthraAudioProcessorEditor::resized()
 
     fullScreenButton.setBounds (helpButton.getX() - r (25), r (3), r (24), r (22));
 
-    const auto& state = halvornProcessor.uiState;
-    int x = attributeInt (state, "legendLeft");
-    int y = 0;
-    if (x != 0)
-        y = attributeInt (state, "legendBottom");
+    const auto stored = storedLegendPosition (halvornProcessor.uiState);
+    if (stored.x != 0)
+        setLegendPosition (stored.x, stored.y);
     else
-        x = r (90), y = r (300);
-    setLegendPosition (x, y);
+        setLegendPosition (r (90), r (300));
     legendPanel.updateLayout (legendPanel.getX(), legendPanel.getY());
 
     legendButton.setBounds (fullScreenButton.getX() - r (68), r (4), r (60), r (23));
@@ -276,8 +295,8 @@ void HvnZenthraAudioProcessorEditor::exitFullScreen()
     resized();
     resizeHandle.setVisible (true);
 
-    const auto& state = halvornProcessor.uiState;
-    setLegendPosition (attributeInt (state, "legendLeft"), attributeInt (state, "legendBottom"));
+    const auto stored = storedLegendPosition (halvornProcessor.uiState);
+    setLegendPosition (stored.x, stored.y);
     fullScreen = false;
 }
 

@@ -173,8 +173,11 @@ int run (int argc, char** argv)
     setChoice (processor, plotParamIndex (1, plotParamStyle), 0);      // Line
     setChoice (processor, plotParamIndex (1, plotParamColour), 1);     // Orange
     processor.controller.setPresetStrings ("plotSourceFile_1", name);
-    processor.uiState.setAttribute ("plotSourceFileData_0", encodePlotData (record));
-    processor.uiState.setAttribute ("plotSourceFileName_0", name);
+    processor.uiState.with ([&] (juce::XmlElement& s)
+    {
+        s.setAttribute ("plotSourceFileData_0", encodePlotData (record));
+        s.setAttribute ("plotSourceFileName_0", name);
+    });
 
     juce::MemoryBlock state;
     processor.getStateInformation (state);

@@ -110,15 +110,18 @@ TEST_F (GlobalConfTest, AnotherRootIsIgnoredOnLoadAndReplacedOnSave)
 
 TEST_F (GlobalConfTest, AFileThatDoesNotParseIsNeitherReadNorOverwritten)
 {
-    const juce::String damaged ("<Halvorn><sliderMode>linear</sliderMode><file_selection");
-    writeText (globalConf(), damaged);
-    auto list = makeList();
-    list->load();
-    EXPECT_EQ (list->getParameter (0).getValueText(), "velocity");
+    for (const auto& damaged : unreadableFiles ("<Halvorn><sliderMode>$V</sliderMode><file_selection lastDirectory=\"/x\"/></Halvorn>", "linear"))
+    {
+        SCOPED_TRACE (damaged.what);
+        writeBytes (globalConf(), damaged.bytes);
+        auto list = makeList();
+        list->load();
+        EXPECT_EQ (list->getParameter (0).getValueText(), "velocity");
 
-    list->getParameter (0).setValueFromText ("linear");
-    EXPECT_FALSE (list->save());
-    EXPECT_EQ (globalConf().loadFileAsString(), damaged);
+        list->getParameter (0).setValueFromText ("linear");
+        EXPECT_FALSE (list->save());
+        EXPECT_EQ (readBytes (globalConf()), damaged.bytes);
+    }
 }
 
 TEST_F (GlobalConfTest, SavingKeepsOtherElementsAndAttributes)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace proctest;
 
 namespace
@@ -88,7 +90,7 @@ TEST_F (PluginStateTest, StateHoldsValuesPresetsABUndoVersionAndUiState)
 {
     TestProcessor p;
     p.setParameterFromEditor (gain, 0.5f); // -10 dB exactly
-    p.uiState.setAttribute ("width", 800);
+    p.uiState.with ([&] (juce::XmlElement& s) { s.setAttribute ("width", 800); });
 
     const auto xml = xmlOf (p);
     ASSERT_NE (xml, nullptr);
@@ -125,7 +127,7 @@ TEST_F (PluginStateTest, StateHoldsValuesPresetsABUndoVersionAndUiState)
     EXPECT_EQ (ui->getIntAttribute ("width"), 800);
     EXPECT_EQ (ui->getStringAttribute ("instance"), "HVN Quillo (1)");
     // The instance name goes onto the copy only.
-    EXPECT_FALSE (p.uiState.hasAttribute ("instance"));
+    EXPECT_FALSE (p.uiState.get().hasAttribute ("instance"));
 
     const juce::StringArray order { "logical", "presets", "A", "B", "undo", "info", "param" };
     ASSERT_EQ (xml->getNumChildElements(), order.size());
@@ -144,8 +146,11 @@ TEST_F (PluginStateTest, ReadingAStateAndWritingItBackGivesTheSameXml)
         p.setParameterFromEditor (gain, 0.5f);
         p.setParameterFromEditor (firstPlain, 0.5f);
         p.controller.renamePreset (3, "Kept");
-        p.uiState.setAttribute ("width", 640);
-        p.uiState.createNewChildElement ("plot")->setAttribute ("legend", "top");
+        p.uiState.with ([&] (juce::XmlElement& s)
+        {
+            s.setAttribute ("width", 640);
+            s.createNewChildElement ("plot")->setAttribute ("legend", "top");
+        });
         p.setInstanceName ("Desk", false);
         written = xmlTextOf (stateOf (p));
         undoSteps = p.controller.undoRing.undoCount();
@@ -183,6 +188,9 @@ TEST_F (PluginStateTest, UnreadableBlobsFallBackToTheFactoryBank)
         { "length 0", withBytes ({ { 4, 0 }, { 5, 0 }, { 6, 0 }, { 7, 0 } }) },
         { "negative length", withBytes ({ { 4, 0xff }, { 5, 0xff }, { 6, 0xff }, { 7, 0xff } }) },
         { "text that does not parse", rawBlob ("<HVNQuillo a") },
+        { "malformed UTF-8", rawBlob ("<HVNQuillo gain=\"5.0\" note=\"\xc3\x28\"/>") },
+        { "a DTD", rawBlob ("<!DOCTYPE HVNQuillo [<!ENTITY g \"5.0\">]><HVNQuillo gain=\"&g;\"/>") },
+        { "an entity without a DTD", rawBlob ("<HVNQuillo gain=\"5.0\" note=\"&g;\"/>") },
         { "another root", frame (R"(<Other gain="5.0"/>)") },
     };
 
@@ -202,8 +210,8 @@ TEST_F (PluginStateTest, UnreadableBlobsFallBackToTheFactoryBank)
             p.bank().bActive = true;
         }
         p.setInstanceName ("Mine", false);
-        p.uiState.setAttribute ("width", 500);
-        p.version = "0.9";
+        p.uiState.with ([&] (juce::XmlElement& s) { s.setAttribute ("width", 500); });
+        p.version.set ("0.9");
         const auto undoSteps = p.controller.undoRing.undoCount();
         p.settle();
 
@@ -225,8 +233,8 @@ TEST_F (PluginStateTest, UnreadableBlobsFallBackToTheFactoryBank)
         // Kept as they were, and nothing dispatched.
         EXPECT_EQ (p.controller.undoRing.undoCount(), undoSteps);
         EXPECT_EQ (p.getInstanceName(), "Mine");
-        EXPECT_EQ (p.uiState.getIntAttribute ("width"), 500);
-        EXPECT_EQ (p.version, "0.9");
+        EXPECT_EQ (p.uiState.get().getIntAttribute ("width"), 500);
+        EXPECT_EQ (p.version.get(), "0.9");
         EXPECT_TRUE (p.changed.empty());
     }
 }
@@ -268,11 +276,24 @@ TEST_F (PluginStateTest, ActiveUserPresetNumberSelectsItsSlotAndDefaults)
     EXPECT_EQ (p.param (gain).getDefault(), -12.0);
     EXPECT_EQ (p.param (mode).getDefault(), 1.0);
 
-    // Numbers outside the bank are clamped into it.
-    setState (p, frame (R"(<HVNQuillo gain="3.0"><presets active="5000"/></HVNQuillo>)"));
-    EXPECT_EQ (p.getCurrentProgram(), numFactory + numUser - 1);
-    setState (p, frame (R"(<HVNQuillo gain="3.0"><presets active="-4"/></HVNQuillo>)"));
-    EXPECT_EQ (p.getCurrentProgram(), 0);
+    // Numbers outside the bank are clamped into it, also those beyond the int range, which
+    // JUCE's own reading wraps round ("4294967298" to 2) or overflows on.
+    struct Case { const char* active; int program; };
+    const Case cases[] = {
+        { "5000", numFactory + numUser - 1 },
+        { "-4", 0 },
+        { "2147483647", numFactory + numUser - 1 },
+        { "2147483648", numFactory + numUser - 1 },
+        { "4294967298", numFactory + numUser - 1 },
+        { "-2147483648", 0 },
+        { "-2147483649", 0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.active);
+        setState (p, frame (R"(<HVNQuillo gain="3.0"><presets active=")" + juce::String (c.active) + R"("/></HVNQuillo>)"));
+        EXPECT_EQ (p.getCurrentProgram(), c.program);
+    }
 }
 
 TEST_F (PluginStateTest, BActiveAndUnlinkedRestoresSlotAAndKeepsBFromTheRoot)
@@ -310,10 +331,10 @@ TEST_F (PluginStateTest, VersionFollowsTheStateLastRead)
 {
     TestProcessor p;
     setState (p, frame (R"(<HVNQuillo gain="1.0"><info version="1.0.3"/></HVNQuillo>)"));
-    EXPECT_EQ (p.version, "1.0.3");
+    EXPECT_EQ (p.version.get(), "1.0.3");
 
     setState (p, frame (R"(<HVNQuillo gain="1.0"><presets/></HVNQuillo>)"));
-    EXPECT_EQ (p.version, "");
+    EXPECT_EQ (p.version.get(), "");
     const auto xml = xmlOf (p);
     ASSERT_TRUE (xml->getChildByName ("info")->hasAttribute ("version"));
     EXPECT_EQ (xml->getChildByName ("info")->getStringAttribute ("version"), "");
@@ -353,8 +374,46 @@ TEST_F (PluginStateTest, StoredInstanceNameIsAppliedLikeARename)
         SCOPED_TRACE (c.stored);
         setState (p, frame (juce::String (R"(<HVNQuillo gain="0.0"><param instance=")") + c.stored + R"(" zoom="2"/></HVNQuillo>)"));
         EXPECT_EQ (p.getInstanceName(), c.expected);
-        EXPECT_EQ (p.uiState.getIntAttribute ("zoom"), 2);
+        EXPECT_EQ (p.uiState.get().getIntAttribute ("zoom"), 2);
     }
+}
+
+TEST_F (PluginStateTest, SavingOnAnotherThreadWhileStatesAreRestoredAndTheEditorWrites)
+{
+    // Two states whose UI elements differ in size, so that a restore frees what a save copies.
+    const auto stateWithUi = [] (int attributes)
+    {
+        TestProcessor donor;
+        donor.uiState.with ([attributes] (juce::XmlElement& ui)
+        {
+            for (int i = 0; i < attributes; ++i)
+                ui.setAttribute ("a" + juce::String (i), juce::String::repeatedString ("x", 64));
+        });
+        return stateOf (donor);
+    };
+    const juce::MemoryBlock states[] = { stateWithUi (40), stateWithUi (3) };
+
+    TestProcessor p;
+    constexpr int rounds = 400;
+    std::thread saver ([&p]
+    {
+        juce::MemoryBlock block;
+        for (int i = 0; i < rounds; ++i)
+            p.getStateInformation (block);
+    });
+    for (int i = 0; i < rounds; ++i)
+    {
+        setState (p, states[i % 2]);
+        p.uiState.with ([i] (juce::XmlElement& ui) { ui.setAttribute ("width", i); });
+    }
+    saver.join();
+
+    const auto xml = xmlOf (p);
+    ASSERT_NE (xml, nullptr);
+    const auto* ui = xml->getChildByName ("param");
+    ASSERT_NE (ui, nullptr);
+    EXPECT_EQ (ui->getIntAttribute ("width"), rounds - 1);
+    EXPECT_TRUE (ui->hasAttribute ("a2"));
 }
 
 TEST_F (PluginStateTest, UnderLv2TheHostIsToldTheLoadedValues)

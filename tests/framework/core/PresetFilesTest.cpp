@@ -246,20 +246,47 @@ TEST_F (PresetFilesTest, FindingAFreeUserSlot)
 
 TEST_F (PresetFilesTest, AFileThatDoesNotParseIsLeftAlone)
 {
-    const juce::String damaged ("<Halvorn><presets>" + userEntry (1000, "Precious", 1) + "<preset _No_=\"1001\"");
-    writeText (file(), damaged);
-    auto bank = makeBank();
+    const auto document = "<Halvorn><presets>" + userEntry (1000, "Precious", 1)
+                          + "<preset _No_=\"1001\" _Name_=\"$V\" tempo=\"2\"/></presets></Halvorn>";
+    for (const auto& damaged : unreadableFiles (document, "Mine"))
+    {
+        SCOPED_TRACE (damaged.what);
+        writeBytes (file(), damaged.bytes);
+        auto bank = makeBank();
+        EXPECT_EQ (bank->findFreePresetSlot (productFile), numFactory);
 
-    EXPECT_FALSE (saveAs (*bank, 9, "New", 5));
-    EXPECT_EQ (file().loadFileAsString(), damaged);
+        EXPECT_FALSE (saveAs (*bank, 9, "New", 5));
+        EXPECT_EQ (readBytes (file()), damaged.bytes);
 
-    bank->deletePresetInFile (productFile, 8);
-    EXPECT_EQ (file().loadFileAsString(), damaged);
+        bank->deletePresetInFile (productFile, 8);
+        EXPECT_EQ (readBytes (file()), damaged.bytes);
 
-    bank->currentPresetIndex = 8;
-    bank->getParameter (tempo).setValue (true, 444.0);
-    bank->revertPresetFromFile (productFile);
-    EXPECT_EQ (value (*bank, tempo), 120.0) << "the blank slot's values";
+        bank->currentPresetIndex = 8;
+        bank->getParameter (tempo).setValue (true, 444.0);
+        bank->revertPresetFromFile (productFile);
+        EXPECT_EQ (value (*bank, tempo), 120.0) << "the blank slot's values";
+    }
+}
+
+TEST_F (PresetFilesTest, NumbersBeyondTheIntRangeNameNoSlot)
+{
+    // JUCE's own reading wraps these round (4294967297 to 1, 4294968296 to 1000) or overflows.
+    for (const auto* number : { "4294967297", "4294968296", "2147483648", "-2147483648", "-2147483649" })
+    {
+        SCOPED_TRACE (number);
+        writeText (file(), "<Halvorn><presets active=\"" + juce::String (number) + "\"><preset _No_=\"" + number
+                               + "\" _Name_=\"Hostile\" tempo=\"7\"/></presets></Halvorn>");
+        auto bank = makeBank();
+        bank->loadUserPresetsFromFile (file().getFullPathName());
+        for (const auto& slot : bank->presetSlots)
+            EXPECT_NE (slot.name, "Hostile");
+        EXPECT_EQ (value (*bank, tempo), 120.0);
+        EXPECT_EQ (bank->findFreePresetSlot (productFile), numFactory);
+
+        bank->currentPresetIndex = numFactory;
+        bank->revertPresetFromFile (productFile);
+        EXPECT_EQ (value (*bank, tempo), 120.0);
+    }
 }
 
 TEST_F (PresetFilesTest, RevertingReadsTheSavedEntryBack)

@@ -67,7 +67,7 @@ TEST_F (ProcessorTest, FirstStartWritesBothConfigurationFilesWithDefaults)
     EXPECT_EQ (attribute ("on_load", "AAX_useLegacyPluginID"), "0");
 
     EXPECT_FALSE (p.alwaysHighestQuality.load());
-    EXPECT_EQ (p.version, "1.0.7");
+    EXPECT_EQ (p.version.get(), "1.0.7");
     EXPECT_EQ (p.sampleRate, 44100.0);
     EXPECT_FALSE (p.prepared.load());
     EXPECT_EQ (p.getName(), "HVN Quillo");

@@ -166,19 +166,24 @@ TEST_F (SettingsStoreTest, ADeletedFileIsRecreatedWithTheNextSetting)
 TEST_F (SettingsStoreTest, AFileThatDoesNotParseIsNeverOverwritten)
 {
     set ("a", "x", "1");
-    const juce::String damaged ("<Halvorn><presets><preset _No_=\"1000\" _Name_=\"Mine\"></presets>");
-    foreignWrite (damaged, 1600000000000);
+    int64_t time = 1600000000000;
+    for (const auto& damaged : unreadableFiles ("<Halvorn><a x=\"$V\"/><presets><preset _No_=\"1000\" _Name_=\"Mine\"/></presets></Halvorn>", "7"))
+    {
+        SCOPED_TRACE (damaged.what);
+        writeBytes (file(), damaged.bytes);
+        ASSERT_TRUE (setModificationTimeMs (file(), time += 1000));
 
-    const int before = counter();
-    set ("a", "x", "2");
-    EXPECT_EQ (file().loadFileAsString(), damaged);
-    EXPECT_FALSE (GlobalSettingsStore::hasDocument());
-    EXPECT_EQ (counter(), before);
+        const int before = counter();
+        set ("a", "x", "2");
+        EXPECT_EQ (readBytes (file()), damaged.bytes);
+        EXPECT_FALSE (GlobalSettingsStore::hasDocument());
+        EXPECT_EQ (counter(), before);
 
-    juce::String out ("untouched");
-    EXPECT_FALSE (get ("a", "x", "", out));
-    EXPECT_EQ (out, "untouched");
-    EXPECT_EQ (file().loadFileAsString(), damaged);
+        juce::String out ("untouched");
+        EXPECT_FALSE (get ("a", "x", "", out));
+        EXPECT_EQ (out, "untouched");
+        EXPECT_EQ (readBytes (file()), damaged.bytes);
+    }
 }
 
 TEST_F (SettingsStoreTest, AnotherRootIsKeptAndWrittenBackUnderItsTag)

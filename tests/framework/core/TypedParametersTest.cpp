@@ -31,6 +31,12 @@ TEST (BooleanParameter, IsATwoStepSwitch)
     EXPECT_EQ (out, 1.0);
     EXPECT_TRUE (p.textToValue ("OFF", out));
     EXPECT_EQ (out, 0.0);
+
+    // A number lands on the text it would show.
+    EXPECT_TRUE (p.textToValue ("0.49", out));
+    EXPECT_EQ (out, 0.0);
+    EXPECT_TRUE (p.textToValue ("0.5", out));
+    EXPECT_EQ (out, 1.0);
 }
 
 TEST (BooleanParameter, WritesOnlyItsTwoTexts)
@@ -139,6 +145,8 @@ TEST (DiscreteParameter, ConvertsChoices)
     const ReadCase reads[] = {
         { "medium", true, 1.0 }, { "HIGH", true, 2.0 }, { "2", true, 2.0 },   { "7", true, 7.0 },
         { "1,5", true, 1.0 },    { "huge", false, 1.0 }, { "nan", false, 1.0 }, { "", false, 1.0 },
+        // A fraction lands on the choice it would show.
+        { "1.4", true, 1.0 },    { "1.6", true, 2.0 },   { "0.5", true, 1.0 },  { "-0.6", true, -1.0 },
     };
     for (const auto& c : reads)
     {
@@ -189,6 +197,8 @@ TEST (DiscreteParameter, WithoutChoicesUsesPlainIntegers)
     double out = 0.0;
     EXPECT_TRUE (p.textToValue ("57", out));
     EXPECT_EQ (out, 57.0);
+    EXPECT_TRUE (p.textToValue ("57.5", out));
+    EXPECT_EQ (out, 58.0);
 
     // Not rounded for processing: a value between steps reads as stored.
     p.setNormalisedValue (true, 0xffff, p.valueToNormalised (57.25));

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 using namespace editortest;
 using namespace proctest;
 
@@ -133,6 +136,92 @@ TEST_F (EditorCommandsTest, PasteFindsTheElementInAnyText)
         EXPECT_DOUBLE_EQ (value (gain), c.gainAfter);
         EXPECT_DOUBLE_EQ (value (firstPlain), c.p3After);
         EXPECT_EQ (undoSteps(), stepsBefore + (c.applied ? 1 : 0));
+    }
+}
+
+TEST_F (EditorCommandsTest, PastedTextThatIsNotWellFormedUtf8IsNoState)
+{
+    const auto copied = modifiedStateText();
+    // The clipboard's bytes as X11 hands them over: unchecked.
+    const auto withBytes = [] (const juce::String& before, const char* bytes, const juce::String& after)
+    {
+        juce::MemoryOutputStream out;
+        out << before;
+        out.write (bytes, std::strlen (bytes));
+        out << after;
+        return juce::String (juce::CharPointer_UTF8 (static_cast<const char*> (out.getData())),
+                             juce::CharPointer_UTF8 (static_cast<const char*> (out.getData()) + out.getDataSize()));
+    };
+    const auto inName = [&] (const char* bytes) { return withBytes ("<HVNQuillo gain=\"6.0\" _preset_nome=\"", bytes, "\"/>"); };
+
+    struct Case
+    {
+        const char* what;
+        juce::String text;
+    };
+    const Case cases[] = {
+        { "a lead byte without its continuation", inName ("\xc3\x28") },
+        { "a lone continuation byte", inName ("\x80") },
+        { "an overlong '/'", inName ("\xc0\xaf") },
+        { "a surrogate", inName ("\xed\xa0\x80") },
+        { "beyond U+10FFFF", inName ("\xf4\x90\x80\x80") },
+        { "a five-byte form", inName ("\xf8\x88\x80\x80\x80") },
+        { "a cut sequence at the end", withBytes (copied, "\xe2\x82", {}) },
+        { "a cut sequence before the element", withBytes ("", "\xf0\x9f", copied) },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        setValue (gain, 1.5);
+        const auto stepsBefore = undoSteps();
+
+        fake.text = c.text;
+        editor->pasteStateFromClipboard();
+
+        EXPECT_DOUBLE_EQ (value (gain), 1.5);
+        EXPECT_EQ (undoSteps(), stepsBefore);
+    }
+}
+
+TEST_F (EditorCommandsTest, PastedFractionalChoicesLandOnTheChoiceShown)
+{
+    struct Case
+    {
+        const char* attribute;
+        int index;
+        double value;
+        const char* shown;
+    };
+    const Case cases[] = {
+        { R"(mode="1.4")", mode, 1.0, "Medium" },
+        { R"(mode="1.6")", mode, 2.0, "High" },
+        { R"(mode="0.5")", mode, 1.0, "Medium" },
+        { R"(enabled="0.3")", enabled, 0.0, "Off" },
+        { R"(enabled="0.5")", enabled, 1.0, "On" },
+    };
+
+    const auto values = [this]
+    {
+        std::vector<double> v;
+        for (int i = 0; i < controller().getNumParameters(); ++i)
+            v.push_back (value (i));
+        return v;
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.attribute);
+        fake.text = juce::String ("<HVNQuillo _Partial_=\"1\" ") + c.attribute + "/>";
+        editor->pasteStateFromClipboard();
+        EXPECT_EQ (value (c.index), c.value);
+        const auto pasted = values();
+
+        // What a copy shows is what the paste stored: pasting the copy changes nothing.
+        editor->copyStateToClipboard();
+        EXPECT_EQ (juce::parseXML (fake.text)->getStringAttribute (processor->param (c.index).getId()), c.shown);
+        editor->pasteStateFromClipboard();
+        EXPECT_EQ (values(), pasted);
     }
 }
 

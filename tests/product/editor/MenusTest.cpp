@@ -269,7 +269,7 @@ TEST_F (MenusTest, LegendAndPauseClicksStoreTheStateTheyShow)
 
     editor->buttonClicked (&editor->legendButton);
     editor->buttonClicked (&editor->pauseButton);
-    EXPECT_EQ (processor->uiState.getIntAttribute ("hide_legend", -1), 1);
+    EXPECT_EQ (processor->uiState.get().getIntAttribute ("hide_legend", -1), 1);
     EXPECT_TRUE (editor->paused);
 
     editor->frameTick();
@@ -278,7 +278,7 @@ TEST_F (MenusTest, LegendAndPauseClicksStoreTheStateTheyShow)
 
     editor->buttonClicked (&editor->legendButton);
     editor->buttonClicked (&editor->pauseButton);
-    EXPECT_EQ (processor->uiState.getIntAttribute ("hide_legend", -1), 0);
+    EXPECT_EQ (processor->uiState.get().getIntAttribute ("hide_legend", -1), 0);
     EXPECT_FALSE (editor->paused);
 }
 

@@ -86,8 +86,11 @@ TEST_F (ProductEditorTest, AnUnknownScaleActsAsOneAndIsStoredWithTwoDecimals)
 
 TEST_F (ProductEditorTest, StoredSizesAreClampedAndResizesAreStored)
 {
-    processor->uiState.setAttribute ("width", "300");
-    processor->uiState.setAttribute ("height", "100");
+    processor->uiState.with ([&] (juce::XmlElement& s)
+    {
+        s.setAttribute ("width", "300");
+        s.setAttribute ("height", "100");
+    });
     auto editor = makeEditor (*processor);
     EXPECT_EQ (editor->getWidth(), 590);
     EXPECT_EQ (editor->getHeight(), 429);
@@ -95,11 +98,11 @@ TEST_F (ProductEditorTest, StoredSizesAreClampedAndResizesAreStored)
     editor->setEditorSize (9000, 9000, false);
     EXPECT_EQ (editor->getWidth(), 8192);
     EXPECT_EQ (editor->getHeight(), 8192);
-    EXPECT_EQ (processor->uiState.getStringAttribute ("width"), "8192");
+    EXPECT_EQ (processor->uiState.get().getStringAttribute ("width"), "8192");
 
     editor->setEditorSize (700, 600, false);
-    EXPECT_EQ (processor->uiState.getStringAttribute ("width"), "700");
-    EXPECT_EQ (processor->uiState.getStringAttribute ("height"), "600");
+    EXPECT_EQ (processor->uiState.get().getStringAttribute ("width"), "700");
+    EXPECT_EQ (processor->uiState.get().getStringAttribute ("height"), "600");
 }
 
 TEST_F (ProductEditorTest, CustomDefaultSize)
@@ -263,12 +266,40 @@ TEST_F (ProductEditorTest, LegendPositionIsClampedWhenStored)
     for (const auto& c : cases)
     {
         editor->setLegendPosition (c.x, c.y);
-        EXPECT_DOUBLE_EQ (processor->uiState.getDoubleAttribute ("legendLeft"), c.storedX);
-        EXPECT_DOUBLE_EQ (processor->uiState.getDoubleAttribute ("legendBottom"), c.storedY);
+        EXPECT_DOUBLE_EQ (processor->uiState.get().getDoubleAttribute ("legendLeft"), c.storedX);
+        EXPECT_DOUBLE_EQ (processor->uiState.get().getDoubleAttribute ("legendBottom"), c.storedY);
     }
     // Integral positions are stored as a double's text.
     editor->setLegendPosition (90, 300);
-    EXPECT_EQ (processor->uiState.getStringAttribute ("legendLeft"), "90.0");
+    EXPECT_EQ (processor->uiState.get().getStringAttribute ("legendLeft"), "90.0");
+}
+
+TEST_F (ProductEditorTest, StoredPositionsBeyondAnyEditorAreLimitedWhenRead)
+{
+    // JUCE's own reading wraps 99999999999 round to 1215752191.
+    for (const auto* text : { "2147483647", "-2147483648", "99999999999" })
+    {
+        SCOPED_TRACE (text);
+        processor->uiState.with ([text] (juce::XmlElement& ui)
+        {
+            for (const auto* name : { "legendLeft", "legendBottom", "width", "height" })
+                ui.setAttribute (name, text);
+        });
+        auto editor = makeEditor (*processor);
+        EXPECT_LE (editor->getWidth(), 8192);
+
+        const auto inRange = [] (juce::Rectangle<int> r)
+        { return r.getX() >= -8192 && r.getX() <= 8192 && r.getY() >= -8192 && r.getY() <= 8192; };
+        EXPECT_TRUE (inRange (editor->legendPanel.getBounds())) << editor->legendPanel.getBounds().toString();
+
+        // The default legend position in the settings is read the same way.
+        set ("custom_default_editor_size", "w", "700");
+        set ("custom_default_editor_size", "h", "600");
+        set ("custom_default_legend_pos", "x", text);
+        set ("custom_default_legend_pos", "y", text);
+        editor->resetSizeToDefault();
+        EXPECT_TRUE (inRange (editor->legendPanel.getBounds())) << editor->legendPanel.getBounds().toString();
+    }
 }
 
 TEST_F (ProductEditorTest, AHostsPassingSizeBelowTheMinimumKeepsTheStoredWindowAndLegend)
@@ -279,7 +310,7 @@ TEST_F (ProductEditorTest, AHostsPassingSizeBelowTheMinimumKeepsTheStoredWindowA
     editor->setLegendPosition (150, 220);
     const auto stored = [&]
     {
-        const auto& ui = processor->uiState;
+        const auto ui = processor->uiState.get();
         return juce::StringArray { ui.getStringAttribute ("width"), ui.getStringAttribute ("height"),
                                    ui.getStringAttribute ("legendLeft"), ui.getStringAttribute ("legendBottom") };
     };
@@ -724,9 +755,9 @@ TEST_F (ProductEditorTest, SizeAndLegendSavedWithTheEditorOpenRestoreIntoAFreshI
     }
     HvnZenthraAudioProcessor fresh;
     fresh.setStateInformation (state.getData(), (int) state.getSize());
-    EXPECT_EQ (fresh.uiState.getStringAttribute ("width"), "900");
-    EXPECT_EQ (fresh.uiState.getStringAttribute ("height"), "700");
-    EXPECT_EQ (fresh.uiState.getStringAttribute ("legendLeft"), "150.0");
+    EXPECT_EQ (fresh.uiState.get().getStringAttribute ("width"), "900");
+    EXPECT_EQ (fresh.uiState.get().getStringAttribute ("height"), "700");
+    EXPECT_EQ (fresh.uiState.get().getStringAttribute ("legendLeft"), "150.0");
 
     auto editor = makeEditor (fresh);
     EXPECT_EQ (editor->getWidth(), 900);

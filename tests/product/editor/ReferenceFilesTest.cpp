@@ -227,13 +227,13 @@ TEST_F (ReferenceFilesTest, OfflineAnalysisOfAToneFilePeaksAtItsFrequency)
                                   - record.vectors[7].begin());
         EXPECT_NEAR (record.vectors[8][at] / record.vectors[7][at], 0.25, 0.02);
 
-        EXPECT_EQ (processor->uiState.getStringAttribute ("plotSourceFileName_0"), c.name);
-        EXPECT_EQ (processor->uiState.getStringAttribute ("plotSourceFileData_0"), encodePlotData (record));
+        EXPECT_EQ (processor->uiState.get().getStringAttribute ("plotSourceFileName_0"), c.name);
+        EXPECT_EQ (processor->uiState.get().getStringAttribute ("plotSourceFileData_0"), encodePlotData (record));
         EXPECT_TRUE (editor->postProcessors[1].referenceDataShown);
         EXPECT_EQ (editor->postProcessors[1].referenceData.vectors[0], record.vectors[0]);
 
         editor.reset();
-        processor->uiState.removeAllAttributes();
+        processor->uiState.set (juce::XmlElement ("param"));
     }
 }
 
@@ -305,7 +305,7 @@ TEST_F (ReferenceFilesTest, EmptyFileGivesAZeroRecordAndBadSamplesGiveNoNaN)
                 ASSERT_EQ (x, 0.0) << k;
         }
     }
-    processor->uiState.removeAllAttributes();
+    processor->uiState.set (juce::XmlElement ("param"));
     {
         const auto record = analyse (writeTone (folder.getChildFile ("nan.wav"), Format::wav, 2, 48000, 1000.0, 20000));
         EXPECT_TRUE (allFinite (record));
@@ -424,10 +424,10 @@ TEST_F (ReferenceFilesTest, RecentSlotsAreChosenByNameThenByFreeSlotsOfFilePlots
     EXPECT_EQ (names(), "a.wav|b.wav|c.wav|d.wav");
     for (int k = 0; k < 4; ++k)
     {
-        EXPECT_EQ (processor->uiState.getStringAttribute ("plotSourceFileName_" + juce::String (k)),
+        EXPECT_EQ (processor->uiState.get().getStringAttribute ("plotSourceFileName_" + juce::String (k)),
                    editor->recentReferences[k].name);
         PlotDataRecord stored;
-        ASSERT_TRUE (decodePlotData (stored, processor->uiState.getStringAttribute ("plotSourceFileData_" + juce::String (k))));
+        ASSERT_TRUE (decodePlotData (stored, processor->uiState.get().getStringAttribute ("plotSourceFileData_" + juce::String (k))));
         EXPECT_EQ (stored.vectors[6], editor->recentReferences[k].vectors[6]);
     }
 
@@ -443,10 +443,10 @@ TEST_F (ReferenceFilesTest, RecentSlotsAreChosenByNameThenByFreeSlotsOfFilePlots
     EXPECT_FALSE (editor->postProcessors[1].referenceDataShown);
 
     // Every slot shown by a File plot: the list, the state and the plots stay.
-    const auto stateBefore = processor->uiState.toString();
+    const auto stateBefore = processor->uiState.get().toString();
     remember ("f.wav", 7);
     EXPECT_EQ (names(), "e.wav|b.wav|c.wav|d.wav");
-    EXPECT_TRUE (processor->uiState.toString() == stateBefore);
+    EXPECT_TRUE (processor->uiState.get().toString() == stateBefore);
     EXPECT_EQ (editor->postProcessors[0].referenceData.vectors[6][6], 1.0);
 
     // Two plots on one file both take it.
@@ -670,8 +670,8 @@ TEST_F (ReferenceFilesTest, ClosingTheEditorDuringAnAnalysisStoresNothing)
     }
     // Let any hand-over request that was still queued reach the message thread.
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    EXPECT_FALSE (processor->uiState.hasAttribute ("plotSourceFileName_0"));
-    EXPECT_FALSE (processor->uiState.hasAttribute ("plotSourceFileData_0"));
+    EXPECT_FALSE (processor->uiState.get().hasAttribute ("plotSourceFileName_0"));
+    EXPECT_FALSE (processor->uiState.get().hasAttribute ("plotSourceFileData_0"));
 
     // A second load into a plot whose analysis runs replaces it.
     auto editor = makeEditor (*processor);
@@ -709,7 +709,7 @@ TEST_F (ReferenceFilesTest, HostilePlotDataFilesChangeNothing)
     };
 
     auto editor = makeEditor (*processor);
-    const auto stateBefore = processor->uiState.toString();
+    const auto stateBefore = processor->uiState.get().toString();
     const auto file = folder.getChildFile ("hostile.quillo");
     for (const auto& c : cases)
     {
@@ -719,7 +719,7 @@ TEST_F (ReferenceFilesTest, HostilePlotDataFilesChangeNothing)
         EXPECT_EQ (fileString (1), "") << c.name;
         EXPECT_FALSE (editor->postProcessors[1].referenceDataShown) << c.name;
         EXPECT_EQ (editor->recentReferences[0].name, "") << c.name;
-        EXPECT_TRUE (processor->uiState.toString() == stateBefore) << c.name;
+        EXPECT_TRUE (processor->uiState.get().toString() == stateBefore) << c.name;
         EXPECT_EQ (alerts, refusalOf (file)) << c.name;
         alerts.clear();
     }
@@ -762,8 +762,11 @@ TEST_F (ReferenceFilesTest, HostileStateAttributesChangeNothing)
     {
         SCOPED_TRACE (c.name);
         HvnZenthraAudioProcessor fresh;
-        fresh.uiState.setAttribute ("plotSourceFileName_1", c.fileName);
-        fresh.uiState.setAttribute ("plotSourceFileData_1", c.data);
+        fresh.uiState.with ([&] (juce::XmlElement& s)
+        {
+            s.setAttribute ("plotSourceFileName_1", c.fileName);
+            s.setAttribute ("plotSourceFileData_1", c.data);
+        });
         auto& source = fresh.controller.paramManager->getParameter (plotParamIndex (0, plotParamSource));
         fresh.setParameterFromEditor (plotParamIndex (0, plotParamSource), source.valueToNormalised (sourceFile));
         fresh.controller.setPresetStrings ("plotSourceFile_0", "x.wav");

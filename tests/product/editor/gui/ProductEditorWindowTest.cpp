@@ -98,8 +98,8 @@ TEST_F (ProductEditorTest, FullScreenShiftsTheLegendAndLeavingRestoresIt)
     {
         SCOPED_TRACE (c.what);
         editor->setLegendPosition (c.x, c.y);
-        const auto storedX = processor->uiState.getStringAttribute ("legendLeft");
-        const auto storedY = processor->uiState.getStringAttribute ("legendBottom");
+        const auto storedX = processor->uiState.get().getStringAttribute ("legendLeft");
+        const auto storedY = processor->uiState.get().getStringAttribute ("legendBottom");
         editor->enterFullScreen();
         ASSERT_TRUE (editor->fullScreen);
         const auto screen = editor->getBounds();
@@ -107,8 +107,8 @@ TEST_F (ProductEditorTest, FullScreenShiftsTheLegendAndLeavingRestoresIt)
         EXPECT_GT (screen.getHeight(), H);
         EXPECT_EQ (editor->legendPanel.getPosition(),
                    juce::Point<int> (c.x + (c.right ? screen.getWidth() - W : 0), c.y + (c.bottom ? screen.getHeight() - H : 0)));
-        EXPECT_EQ (processor->uiState.getStringAttribute ("legendLeft"), storedX);
-        EXPECT_EQ (processor->uiState.getStringAttribute ("legendBottom"), storedY);
+        EXPECT_EQ (processor->uiState.get().getStringAttribute ("legendLeft"), storedX);
+        EXPECT_EQ (processor->uiState.get().getStringAttribute ("legendBottom"), storedY);
 
         editor->exitFullScreen();
         EXPECT_EQ (editor->legendPanel.getPosition(), juce::Point<int> (c.x, c.y));

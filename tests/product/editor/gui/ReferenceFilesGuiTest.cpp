@@ -52,7 +52,7 @@ TEST_F (ProductEditorTest, ReferenceFileDialogsOpenAsynchronouslyAndGoWithTheEdi
     EXPECT_TRUE (pumpUntil ([] { return fileDialogsOnDesktop().isEmpty(); }));
     auto& source = processor->controller.paramManager->getParameter (plotParamIndex (0, plotParamSource));
     EXPECT_EQ (source.getIntValue(), sourceInput);
-    EXPECT_FALSE (processor->uiState.hasAttribute ("plotSourceFileName_0"));
+    EXPECT_FALSE (processor->uiState.get().hasAttribute ("plotSourceFileName_0"));
 }
 
 // A file named in the save dialog and confirmed with its button is written when the dialog's
