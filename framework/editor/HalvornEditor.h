@@ -63,8 +63,20 @@ public:
         // Waits for a posted tick in steps of 10 ms, at most 50 of them: `waitStep` waits one
         // step and says whether the tick was handled; `shouldExit` ends the wait early. Returns
         // the milliseconds asked for.
-        static int waitForTick (const std::function<bool (int stepMs)>& waitStep,
-                                const std::function<bool()>& shouldExit);
+        template <typename WaitStep, typename ShouldExit>
+        static int waitForTick (WaitStep&& waitStep, ShouldExit&& shouldExit)
+        {
+            // A tick slower than this lets the thread go on; the next one then queues behind it.
+            constexpr int stepMs = 10, maxSteps = 50;
+            int waited = 0;
+            for (int i = 0; i < maxSteps; ++i)
+            {
+                waited += stepMs;
+                if (waitStep (stepMs) || shouldExit())
+                    break;
+            }
+            return waited;
+        }
 
         HalvornEditor* editor = nullptr;
         int32_t periodMs = 0;

@@ -21,21 +21,6 @@ int HalvornEditor::TimerThread::gapBeforePostMs (uint32_t now, uint32_t lastTick
     return now == lastTickEnd || now == lastTickEnd + 1 ? 2 : 0;
 }
 
-int HalvornEditor::TimerThread::waitForTick (const std::function<bool (int)>& waitStep,
-                                             const std::function<bool()>& shouldExit)
-{
-    // A tick slower than this lets the thread go on; the next one then queues behind it.
-    constexpr int stepMs = 10, maxSteps = 50;
-    int waited = 0;
-    for (int i = 0; i < maxSteps; ++i)
-    {
-        waited += stepMs;
-        if (waitStep (stepMs) || shouldExit())
-            break;
-    }
-    return waited;
-}
-
 void HalvornEditor::TimerThread::run()
 {
     while (! threadShouldExit())

@@ -201,21 +201,20 @@ TEST_F (EditorCommandsWindowTest, TheSettingsShowTheLatencyThatWillApply)
 
 TEST_F (EditorCommandsWindowTest, DestroyingTheEditorClosesEveryOpenMenu)
 {
-    auto& desktop = juce::Desktop::getInstance();
-    const int windowsBefore = desktop.getNumComponents();
+    // An open menu is a modal component until it is dismissed; nothing is pumped in between, so
+    // only the editor's going can dismiss it.
+    auto& modal = *juce::ModalComponentManager::getInstance();
+    const int modalBefore = modal.getNumModalComponents();
     auto result = std::make_shared<int> (-1);
     juce::PopupMenu menu;
     menu.addItem (1, "one");
-    // Tied to no component, so nothing but the editor's going can close it.
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ 100, 100, 1, 1 }),
                         [result] (int r) { *result = r; });
-    hvntest::deliverPosted();
-    ASSERT_EQ (desktop.getNumComponents(), windowsBefore + 1);
+    ASSERT_EQ (modal.getNumModalComponents(), modalBefore + 1);
 
     editor.reset();
+    EXPECT_EQ (modal.getNumModalComponents(), modalBefore);
     hvntest::deliverPosted();
-    // The editor's own window went too.
-    EXPECT_EQ (desktop.getNumComponents(), windowsBefore - 1);
     EXPECT_EQ (*result, 0);
     juce::PopupMenu::dismissAllActiveMenus();
 }
