@@ -10,7 +10,8 @@
 // lock to the end of the second processBlock) and the longest wait for a callback lock. For the
 // blocks over budget, how many of them took page faults (a loaded machine evicts code pages; the
 // thread then waits for the disk) or slept inside the block (a lock, a fault's I/O): the thread's
-// own counters, read once after every block.
+// own counters, read once after every block. over_preempted: blocks over budget in which the
+// thread was switched out against its will (another real-time thread, or the kernel's own).
 //
 // Usage: quillo_realtime_host [seconds per state, default 15] [phases per state, default 3]
 // Needs permission for SCHED_RR (root, or an rtprio limit); otherwise it says so and runs at
@@ -73,9 +74,10 @@ struct Record
         waitUs.reserve (capacity);
         faulted.reserve (capacity);
         slept.reserve (capacity);
+        preempted.reserve (capacity);
     }
 
-    void add (double block, double wait, bool fault, bool sleep)
+    void add (double block, double wait, bool fault, bool sleep, bool preempt)
     {
         if (blockUs.size() < blockUs.capacity())
         {
@@ -83,11 +85,12 @@ struct Record
             waitUs.push_back (wait);
             faulted.push_back (fault);
             slept.push_back (sleep);
+            preempted.push_back (preempt);
         }
     }
 
     std::vector<double> blockUs, waitUs;
-    std::vector<bool> faulted, slept;
+    std::vector<bool> faulted, slept, preempted;
 };
 
 class HostAudioThread : public juce::Thread
@@ -146,9 +149,10 @@ public:
             const bool fault = after.ru_minflt + after.ru_majflt != before.ru_minflt + before.ru_majflt;
             // One voluntary switch is the sleep before the block.
             const bool sleep = after.ru_nvcsw - before.ru_nvcsw > 1;
+            const bool preempt = after.ru_nivcsw != before.ru_nivcsw;
             before = after;
             if (state.load() == current)
-                records[current].add (1e-3 * (double) (end - start), longestWait, fault, sleep);
+                records[current].add (1e-3 * (double) (end - start), longestWait, fault, sleep, preempt);
         }
     }
 
@@ -214,16 +218,17 @@ void report (const char* name, const Record& r)
     const auto over = std::count_if (r.blockUs.begin(), r.blockUs.end(), [] (double t) { return t > budgetUs; });
     const double maxBlock = r.blockUs.empty() ? 0.0 : *std::max_element (r.blockUs.begin(), r.blockUs.end());
     const double maxWait = r.waitUs.empty() ? 0.0 : *std::max_element (r.waitUs.begin(), r.waitUs.end());
-    long overFaulted = 0, overSlept = 0;
+    long overFaulted = 0, overSlept = 0, overPreempted = 0;
     for (size_t i = 0; i < r.blockUs.size(); ++i)
         if (r.blockUs[i] > budgetUs)
         {
             overFaulted += r.faulted[i] ? 1 : 0;
             overSlept += r.slept[i] ? 1 : 0;
+            overPreempted += r.preempted[i] ? 1 : 0;
         }
-    std::printf ("%-8s %8zu %6ld %9.1f %9.1f %9.1f %10.1f %12.1f %12ld %10ld\n", name, r.blockUs.size(), (long) over,
+    std::printf ("%-8s %8zu %6ld %9.1f %9.1f %9.1f %10.1f %12.1f %12ld %10ld %14ld\n", name, r.blockUs.size(), (long) over,
                  quantile (r.blockUs, 0.5), quantile (r.blockUs, 0.99), quantile (r.blockUs, 0.999), maxBlock, maxWait,
-                 overFaulted, overSlept);
+                 overFaulted, overSlept, overPreempted);
 }
 
 void runMessageLoopFor (double seconds)
@@ -296,8 +301,8 @@ int main (int argc, char** argv)
         std::printf ("audio thread: %s; %d x %.1f s per state; budget %.0f us per block; painter frames %d\n",
                      audio.realtime ? "SCHED_RR" : "NOT real-time (no permission)", phases, secondsPerState / phases,
                      budgetUs, painter.frame);
-        std::printf ("%-8s %8s %6s %9s %9s %9s %10s %12s %12s %10s\n", "window", "blocks", "over", "p50_us", "p99_us",
-                     "p99.9_us", "max_us", "max_wait_us", "over_faulted", "over_slept");
+        std::printf ("%-8s %8s %6s %9s %9s %9s %10s %12s %12s %10s %14s\n", "window", "blocks", "over", "p50_us", "p99_us",
+                     "p99.9_us", "max_us", "max_wait_us", "over_faulted", "over_slept", "over_preempted");
         report ("closed", audio.records[closed]);
         report ("open", audio.records[open]);
         if (editorFrames == 0)
