@@ -22,6 +22,8 @@
 #include "product/processor/HvnZenthraAudioProcessor.h"
 #include "product/processor/ZenthraParameters.h"
 
+#include "../BenchSupport.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <pthread.h>
@@ -40,6 +42,7 @@
 namespace
 {
 using namespace hvn::zenthra;
+using quillobench::quantile;
 
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 128;
@@ -203,15 +206,6 @@ private:
         }
     }
 };
-
-double quantile (std::vector<double> v, double q)
-{
-    if (v.empty())
-        return 0.0;
-    const auto k = (size_t) std::min ((double) v.size() - 1.0, std::floor (q * (double) v.size()));
-    std::nth_element (v.begin(), v.begin() + (std::ptrdiff_t) k, v.end());
-    return v[k];
-}
 
 void report (const char* name, const Record& r)
 {
