@@ -202,29 +202,6 @@ void FasterFFTAnalyzerProcessor<T>::AsyncThread::run()
         if (! wakeEvent.wait (10))
             continue;
         drainOnce();
-        touchAhead();
-    }
-}
-
-template <typename T>
-void FasterFFTAnalyzerProcessor<T>::AsyncThread::touchAhead() noexcept
-{
-    // A slot is written once per turn of the ring, so by then its page has gone cold and the
-    // audio thread's first store into it pays for bringing it back. A real store here, into the
-    // spare last sample that producers never fill, pays that on this thread instead. It is a
-    // different object from anything the producer writes, so the two do not race.
-    const auto cap = (std::int64_t) capacity;
-    const auto w = writeIndex.load (std::memory_order_acquire);
-    auto ahead = (nextTouch - w + cap) % cap;
-    if (ahead == 0 || ahead > touchDistance)
-    {
-        nextTouch = (w + 1) % cap; // overtaken, or just started
-        ahead = 1;
-    }
-    for (; ahead <= touchDistance; ++ahead)
-    {
-        chunks[(size_t) nextTouch].samples[SampleChunk<T>::maxSamples] = T {};
-        nextTouch = (nextTouch + 1) % cap;
     }
 }
 
@@ -233,9 +210,13 @@ bool FasterFFTAnalyzerProcessor<T>::AsyncThread::push (const T* samples, int cou
 {
     count = juce::jlimit (0, SampleChunk<T>::maxSamples, count);
     const auto w = writeIndex.load (std::memory_order_relaxed);
-    const auto next = (w + 1) % (std::int64_t) capacity;
+    const auto next = w + 1 == (std::int64_t) ringSize ? 0 : w + 1;
+    // readIndex lives on the consumer's cache line: look at it only when the ring seems full.
+    if (next == knownReadIndex)
+        knownReadIndex = readIndex.load (std::memory_order_acquire);
+
     bool accepted = false;
-    if (next != readIndex.load (std::memory_order_acquire))
+    if (next != knownReadIndex)
     {
         auto& chunk = chunks[(size_t) w];
         chunk.count = count;
@@ -243,6 +224,13 @@ bool FasterFFTAnalyzerProcessor<T>::AsyncThread::push (const T* samples, int cou
             std::memcpy (static_cast<void*> (chunk.samples), samples, sizeof (T) * (size_t) count);
         writeIndex.store (next, std::memory_order_release);
         accepted = true;
+
+        // The next slot was last written a whole turn of the ring ago and has left the caches:
+        // ask for its lines now, so they arrive while the rest of this chunk is processed.
+        const auto* line = reinterpret_cast<const char*> (&chunks[(size_t) next]);
+        for (size_t offset = 0; offset < sizeof (SampleChunk<T>); offset += 64)
+            __builtin_prefetch (line + offset, 1, 3);
+        __builtin_prefetch (line + sizeof (SampleChunk<T>) - 1, 1, 3);
     }
     wakeEvent.signal();
     return accepted;
@@ -253,7 +241,7 @@ int FasterFFTAnalyzerProcessor<T>::AsyncThread::drainOnce()
 {
     const auto r = readIndex.load (std::memory_order_relaxed);
     const auto w = writeIndex.load (std::memory_order_acquire);
-    const auto available = w >= r ? w - r : (std::int64_t) capacity - r;
+    const auto available = w >= r ? w - r : (std::int64_t) ringSize - r;
     const auto n = (int) std::min<std::int64_t> (available, maxChunksPerWake);
     if (n > 0)
     {
@@ -261,7 +249,7 @@ int FasterFFTAnalyzerProcessor<T>::AsyncThread::drainOnce()
         for (int i = 0; i < n; ++i)
             owner.processChunk (chunks[(size_t) (r + i)]);
     }
-    readIndex.store ((r + n) % (std::int64_t) capacity, std::memory_order_release);
+    readIndex.store ((r + n) % (std::int64_t) ringSize, std::memory_order_release);
     return n;
 }
 
@@ -270,7 +258,7 @@ int FasterFFTAnalyzerProcessor<T>::AsyncThread::pendingChunks() const noexcept
 {
     const auto w = writeIndex.load();
     const auto r = readIndex.load();
-    return (int) ((w - r + (std::int64_t) capacity) % (std::int64_t) capacity);
+    return (int) ((w - r + (std::int64_t) ringSize) % (std::int64_t) ringSize);
 }
 
 //==============================================================================

@@ -102,18 +102,15 @@ public:
         void wake() noexcept { wakeEvent.signal(); }
 
     private:
-        // How many slots ahead of the producer this thread keeps touched (see touchAhead()).
-        static constexpr int touchDistance = 128;
-        void touchAhead() noexcept;
-        std::int64_t nextTouch = 0; // this thread's own
-
-        // juce::Thread::notify takes a mutex; the audio thread must not.
-        hvn::WakeEvent wakeEvent;
-        std::atomic<std::int64_t> writeIndex { 0 };
         std::vector<SampleChunk<T>> chunks;
-        std::uint64_t capacity = ringSize;
-        std::atomic<std::int64_t> readIndex { 0 };
         FasterFFTAnalyzerProcessor& owner;
+        // The producer's fields, the consumer's and the wake-up each on a cache line of their
+        // own: a store by one side never takes a line that the other side is using.
+        alignas (64) std::atomic<std::int64_t> writeIndex { 0 };
+        std::int64_t knownReadIndex = 0; // the producer's last look at readIndex
+        // juce::Thread::notify takes a mutex; the audio thread must not.
+        alignas (64) hvn::WakeEvent wakeEvent;
+        alignas (64) std::atomic<std::int64_t> readIndex { 0 };
     };
 
     explicit FasterFFTAnalyzerProcessor (bool startThread);

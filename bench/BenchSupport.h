@@ -10,6 +10,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -44,6 +45,16 @@ inline std::vector<float> makeSignal (int channel)
                                  + 0.02 * (random.nextFloat() - 0.5f));
     }
     return s;
+}
+
+// The value at quantile q (0..1) of v: the element with floor(q * size) elements below it.
+inline double quantile (std::vector<double> v, double q)
+{
+    if (v.empty())
+        return 0.0;
+    const auto k = (size_t) std::min ((double) v.size() - 1.0, std::floor (q * (double) v.size()));
+    std::nth_element (v.begin(), v.begin() + (std::ptrdiff_t) k, v.end());
+    return v[k];
 }
 
 // Sets a parameter as the editor does and lets the processor take it up.

@@ -315,15 +315,6 @@ double mean (const std::vector<double>& v)
     return v.empty() ? 0.0 : sum / (double) v.size();
 }
 
-double quantile (std::vector<double> v, double q)
-{
-    if (v.empty())
-        return 0.0;
-    const auto k = (size_t) std::min ((double) v.size() - 1.0, std::floor (q * (double) v.size()));
-    std::nth_element (v.begin(), v.begin() + (std::ptrdiff_t) k, v.end());
-    return v[k];
-}
-
 enum Phase
 {
     transition = 0,

@@ -75,14 +75,16 @@ bool DataInterface::pollReplies()
 
     if (callbackLock == nullptr)
     {
-        answerPendingRequests();
+        capturePendingRequests();
+        storeCapturedAnswers();
         return true;
     }
 
     if (callbackLock->tryEnter())
     {
-        answerPendingRequests();
+        capturePendingRequests();
         callbackLock->exit();
+        storeCapturedAnswers();
         return true;
     }
 
@@ -97,12 +99,15 @@ bool DataInterface::pollReplies()
     const bool started = startedEvent.wait (startedWaitMs);
     editorWaiting.exchange (0);
 
-    if (started && finishedEvent.wait (finishedWaitMs))
-        return true;
+    if (! (started && finishedEvent.wait (finishedWaitMs)))
+    {
+        // Either the audio thread reached no chunk boundary in time, or it is still capturing;
+        // in both cases whatever it took is done once we hold the lock, and the rest is taken
+        // here.
+        captureUnderCallbackLock();
+    }
 
-    // Either the audio thread reached no chunk boundary in time, or it is still answering; in
-    // both cases whatever it took is done once we hold the lock, and the rest is answered here.
-    answerUnderCallbackLock();
+    storeCapturedAnswers();
     return true;
 }
 
@@ -114,16 +119,16 @@ bool DataInterface::requestValue (int32_t id)
     if (getRemote() != nullptr)
         return requestRemoteValue (id);
 
-    bool stored = false;
-    withCallbackLock ([&]
-    {
-        auto v = getValue (id);
-        if (v.isVoid())
-            return;
-        storeAnswer (id, std::move (v));
-        stored = true;
-    });
-    return stored;
+    bool capturedNow = false;
+    withCallbackLock ([&] { capturedNow = captureValue (id); });
+    if (! capturedNow)
+        return false;
+
+    auto v = makeCapturedValue (id);
+    if (v.isVoid())
+        return false;
+    storeAnswer (id, std::move (v));
+    return true;
 }
 
 void DataInterface::sendControl (int32_t id, const juce::var& value)
@@ -152,12 +157,12 @@ void DataInterface::answerWaitingEditor()
         return;
 
     startedEvent.signal();
-    answerPendingRequests();
+    capturePendingRequests();
     finishedEvent.signal();
 }
 
 //==============================================================================
-void DataInterface::answerPendingRequests()
+void DataInterface::capturePendingRequests()
 {
     for (int id = 0; id < numIds; ++id)
     {
@@ -165,7 +170,20 @@ void DataInterface::answerPendingRequests()
         if (! pending[(size_t) id].compare_exchange_strong (expected, 0))
             continue;
 
-        auto v = getValue (id);
+        if (captureValue (id))
+            captured.fetch_or (1u << id, std::memory_order_release);
+    }
+}
+
+void DataInterface::storeCapturedAnswers()
+{
+    const auto bits = captured.exchange (0, std::memory_order_acquire);
+    for (int id = 0; id < numIds; ++id)
+    {
+        if ((bits & (1u << id)) == 0)
+            continue;
+
+        auto v = makeCapturedValue (id);
         if (! v.isVoid())
             storeAnswer (id, std::move (v));
     }
@@ -179,9 +197,9 @@ void DataInterface::storeAnswer (int32_t id, juce::var&& v)
     valid.fetch_or (1u << id, std::memory_order_release);
 }
 
-void DataInterface::answerUnderCallbackLock()
+void DataInterface::captureUnderCallbackLock()
 {
-    withCallbackLock ([this] { answerPendingRequests(); });
+    withCallbackLock ([this] { capturePendingRequests(); });
 }
 
 //==============================================================================
@@ -328,3 +346,18 @@ int32_t DataInterface::reservedMinusOne() { return -1; }
 int32_t DataInterface::reservedZero() { return 0; }
 juce::var DataInterface::getValue (int32_t) { return {}; }
 void DataInterface::setValue (int32_t, const juce::var&) {}
+
+bool DataInterface::captureValue (int32_t id)
+{
+    if (! isId (id))
+        return false;
+    staged[(size_t) id] = getValue (id);
+    return ! staged[(size_t) id].isVoid();
+}
+
+juce::var DataInterface::makeCapturedValue (int32_t id)
+{
+    if (! isId (id))
+        return {};
+    return std::move (staged[(size_t) id]);
+}

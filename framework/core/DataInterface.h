@@ -42,9 +42,12 @@ public:
 
 // Carries values between an editor and its processor, each addressed by an id 0..7.
 //
-// The product overrides getValue (produce the value of an id) and setValue (take a control);
-// both always run with the processor's callback lock held: on the message thread with the lock
-// taken, or on the audio thread between two chunks (answerWaitingEditor).
+// An answer is made in two steps, so that the audio thread never waits for the editor nor
+// allocates for it. captureValue copies what the answer needs into storage allocated beforehand;
+// it runs with the processor's callback lock held: on the message thread with the lock taken, or
+// on the audio thread between two chunks (answerWaitingEditor). makeCapturedValue then builds the
+// juce::var on the message thread, outside the callback lock. setValue (take a control) runs with
+// the callback lock held on the message thread.
 //
 // One editor tick: pollReplies, read `cache` where isValid, postRequest for the next tick,
 // sendPendingRequests at the end. requestValue and sendControl work at once.
@@ -97,8 +100,19 @@ public:
     bool textToValue (const juce::String& text, float& out) override;
     int32_t reservedMinusOne() override;
     int32_t reservedZero() override;
+    // A whole answer at once, for callers that hold the callback lock (and the remote mode's
+    // processor side).
     juce::var getValue (int32_t id) override;
     void setValue (int32_t id, const juce::var& value) override;
+
+    // Callback lock held, possibly on the audio thread: copy what the answer for id needs into
+    // storage that exists already, without allocating or waiting. False: no answer for id now.
+    // The default produces the whole answer here through getValue, so it is real-time safe
+    // only where getValue is.
+    virtual bool captureValue (int32_t id);
+    // Message thread, without the callback lock, after captureValue (id) returned true: the
+    // answer built from that copy; void for none.
+    virtual juce::var makeCapturedValue (int32_t id);
 
     // The last answer for each id. Read only where isValid says so, and only after pollReplies
     // or requestValue returned.
@@ -116,10 +130,12 @@ private:
     static bool isId (int32_t id) noexcept { return id >= 0 && id < numIds; }
     static bool isIntegerVar (const juce::var& v) noexcept { return v.isInt() || v.isInt64(); }
 
-    // Takes each pending flag (1 -> 0) and answers it; caller holds the callback lock.
-    void answerPendingRequests();
+    // Takes each pending flag (1 -> 0) and captures its answer; caller holds the callback lock.
+    void capturePendingRequests();
+    // Message thread, callback lock free: builds and stores the captured answers in id order.
+    void storeCapturedAnswers();
     void storeAnswer (int32_t id, juce::var&& v);
-    void answerUnderCallbackLock();
+    void captureUnderCallbackLock();
     template <typename Fn>
     void withCallbackLock (Fn&& fn);
 
@@ -135,6 +151,11 @@ private:
     std::atomic<RemoteEndpoint*> remote { nullptr };
     int64_t sizeLimit = 8192;
     juce::StringArray idNames;
+    // Ids captured but not yet stored. Set under the callback lock; taken by the message thread
+    // once nothing can be capturing any more.
+    std::atomic<uint32_t> captured { 0 };
+    // The default captureValue's answers until makeCapturedValue takes them.
+    std::array<juce::var, numIds> staged;
     // 1 while an editor waits; the audio thread claims it by compare-exchange, so one raise is
     // answered at most once.
     std::atomic<uint8_t> editorWaiting { 0 };

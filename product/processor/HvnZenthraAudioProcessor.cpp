@@ -381,17 +381,54 @@ juce::var HvnZenthraAudioProcessor::spectrumToVar (const std::vector<double>& sp
 
 juce::var HvnZenthraAudioProcessor::getValue (int32_t id)
 {
+    return captureValue (id) ? makeCapturedValue (id) : juce::var();
+}
+
+bool HvnZenthraAudioProcessor::captureValue (int32_t id)
+{
+    if (! engineReady.load())
+        return false;
+
+    switch (id)
+    {
+        case idInputIsMono:
+            capturedFlags[idInputIsMono] = inputIsMono;
+            return true;
+        case idBypassed:
+            capturedFlags[idBypassed] = bypassed;
+            return true;
+        case idSidechainActive:
+            capturedFlags[idSidechainActive] = sidechainActive;
+            return true;
+        case idInputSpectrum:
+        case idSidechainSpectrum:
+        case idSharedSpectrum:
+            // The analysers publish under their own lock; their frames are read when the answer
+            // is made, so the audio thread and the callback lock never carry a spectrum.
+            return true;
+        case idBinSpacing:
+            capturedBinWidth = inputAnalyzer.getBinWidth();
+            return true;
+        case idPlaybackStarted:
+            capturedPlaybackStarted = playbackStarted;
+            playbackStarted = false;
+            return true;
+        default:
+            return false;
+    }
+}
+
+juce::var HvnZenthraAudioProcessor::makeCapturedValue (int32_t id)
+{
     if (! engineReady.load())
         return {};
 
     switch (id)
     {
         case idInputIsMono:
-            return inputIsMono;
         case idBypassed:
-            return bypassed;
         case idSidechainActive:
-            return sidechainActive;
+            return capturedFlags[id];
         case idInputSpectrum:
             return inputAnalyzer.readSpectrum (spectrumBuffer, inputFrameNumber) ? spectrumToVar (spectrumBuffer)
                                                                                  : juce::var();
@@ -410,13 +447,9 @@ juce::var HvnZenthraAudioProcessor::getValue (int32_t id)
             return juce::var (std::move (pair));
         }
         case idBinSpacing:
-            return inputAnalyzer.getBinWidth();
+            return capturedBinWidth;
         case idPlaybackStarted:
-        {
-            const bool started = playbackStarted;
-            playbackStarted = false;
-            return started;
-        }
+            return capturedPlaybackStarted;
         default:
             return {};
     }

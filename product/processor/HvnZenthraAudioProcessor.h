@@ -49,7 +49,10 @@ public:
     void processDoubleBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi, bool bypassed) override;
     void parameterChanged (int32_t index) override;
 
+    // Both steps of an answer at once; the caller holds the callback lock.
     juce::var getValue (int32_t id) override;
+    bool captureValue (int32_t id) override;
+    juce::var makeCapturedValue (int32_t id) override;
     void setValue (int32_t id, const juce::var& value) override;
 
     static juce::var spectrumToVar (const std::vector<double>& spectrum);
@@ -82,7 +85,12 @@ private:
     bool inputIsMono = false;
     bool bypassed = false;
     int32_t inputFrameNumber = 0;
+    // Read and converted on the message thread only (makeCapturedValue).
     std::vector<double> spectrumBuffer;
+    // The flags and the bin spacing as the last capture found them.
+    bool capturedFlags[3] {};
+    double capturedBinWidth = 0.0;
+    bool capturedPlaybackStarted = false;
     int32_t sidechainFrameNumber = 0;
     bool sidechainActive = false;
     bool playbackStarted = false;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <deque>
@@ -313,6 +314,149 @@ TEST_F (DataInterfaceTest, TheChunkStepDoesNothingWhileNoEditorWaits)
     exchange.answerWaitingEditor();
     EXPECT_EQ (exchange.getValidBits(), 0u);
     EXPECT_TRUE (exchange.isPending (0));
+}
+
+//==============================================================================
+// An exchange that makes its answers in the two steps: the capture only notes its thread; the
+// answer is built later, and notes its thread and whether the callback lock was free meanwhile.
+class TwoStepExchange : public DataInterface
+{
+public:
+    TwoStepExchange() { setCallbackLock (&callbackLock); }
+
+    bool captureValue (int32_t id) override
+    {
+        captureThreads.push_back (std::this_thread::get_id());
+        return id != 3;
+    }
+
+    juce::var makeCapturedValue (int32_t id) override
+    {
+        makeThreads.push_back (std::this_thread::get_id());
+        // Asked from another thread: this one may hold the (recursive) lock itself.
+        lockFreeWhileMaking.push_back (std::async (std::launch::async, [this]
+        {
+            if (! callbackLock.tryEnter())
+                return false;
+            callbackLock.exit();
+            return true;
+        }).get());
+        return id * 10 + 1;
+    }
+
+    void postAll()
+    {
+        for (int id = 0; id < numIds; ++id)
+            postRequest (id);
+    }
+
+    juce::CriticalSection callbackLock;
+    std::vector<std::thread::id> captureThreads, makeThreads;
+    std::vector<bool> lockFreeWhileMaking;
+};
+
+// Plays the audio thread for TwoStepExchange: holds the lock and passes chunk boundaries until
+// told to stop, or until a raised mark was lowered without its answer (a loaded machine kept this
+// thread off the processor past the editor's wait), so that the editor's fallback gets the lock.
+class BoundaryThread
+{
+public:
+    explicit BoundaryThread (TwoStepExchange& e) : exchange (e)
+    {
+        thread = std::thread ([this]
+        {
+            const juce::ScopedLock sl (exchange.callbackLock);
+            holding = true;
+            bool sawRaise = false;
+            while (! stopRequested.load())
+            {
+                const bool waiting = exchange.isEditorWaiting();
+                if (sawRaise && ! waiting)
+                    break;
+                sawRaise = waiting;
+                exchange.answerWaitingEditor();
+                std::this_thread::yield();
+            }
+        });
+        while (! holding.load())
+            std::this_thread::yield();
+    }
+
+    ~BoundaryThread()
+    {
+        stopRequested = true;
+        thread.join();
+    }
+
+    std::thread::id id() const { return thread.get_id(); }
+
+private:
+    TwoStepExchange& exchange;
+    std::atomic<bool> holding { false };
+    std::atomic<bool> stopRequested { false };
+    std::thread thread;
+};
+
+TEST (DataInterfaceTwoSteps, AnswersAreBuiltOnTheEditorsThreadWithoutTheCallbackLock)
+{
+    const auto self = std::this_thread::get_id();
+    const auto allFree = [] (const std::vector<bool>& v)
+    {
+        return ! v.empty() && std::all_of (v.begin(), v.end(), [] (bool b) { return b; });
+    };
+    constexpr uint32_t answeredBits = 0xffu & ~(1u << 3);
+
+    {
+        SCOPED_TRACE ("lock free at the poll");
+        TwoStepExchange exchange;
+        exchange.postAll();
+        ASSERT_TRUE (exchange.pollReplies());
+        EXPECT_EQ (exchange.getValidBits(), answeredBits);
+        EXPECT_EQ (exchange.captureThreads.size(), 8u);
+        EXPECT_EQ (exchange.makeThreads, std::vector<std::thread::id> (7, self));
+        EXPECT_TRUE (allFree (exchange.lockFreeWhileMaking));
+    }
+    {
+        SCOPED_TRACE ("value needed at once");
+        TwoStepExchange exchange;
+        EXPECT_TRUE (exchange.requestValue (5));
+        EXPECT_FALSE (exchange.requestValue (3));
+        EXPECT_EQ ((int) exchange.cache[5], 51);
+        EXPECT_EQ (exchange.makeThreads, std::vector<std::thread::id> (1, self));
+        EXPECT_TRUE (allFree (exchange.lockFreeWhileMaking));
+    }
+    {
+        SCOPED_TRACE ("answered at the audio thread's chunk boundary");
+        // Until the audio thread took the requests: on a loaded machine the editor's short wait
+        // may end first, and then it takes them itself.
+        bool answeredByAudio = false;
+        for (int attempt = 0; attempt < 20 && ! answeredByAudio; ++attempt)
+        {
+            TwoStepExchange exchange;
+            exchange.postAll();
+            std::thread::id audioId, poller;
+            {
+                BoundaryThread audio (exchange);
+                audioId = audio.id();
+                auto poll = std::async (std::launch::async, [&] { exchange.pollReplies(); return std::this_thread::get_id(); });
+                ASSERT_EQ (poll.wait_for (10s), std::future_status::ready) << "the poll waited for the audio thread's lock";
+                poller = poll.get();
+            }
+            if (exchange.captureThreads != std::vector<std::thread::id> (8, audioId))
+                continue;
+            answeredByAudio = true;
+            EXPECT_EQ (exchange.getValidBits(), answeredBits);
+            EXPECT_EQ (exchange.makeThreads, std::vector<std::thread::id> (7, poller));
+            for (int id = 0; id < DataInterface::numIds; ++id)
+            {
+                if (id != 3)
+                {
+                    EXPECT_EQ ((int) exchange.cache[(size_t) id], id * 10 + 1) << id;
+                }
+            }
+        }
+        EXPECT_TRUE (answeredByAudio);
+    }
 }
 
 //==============================================================================

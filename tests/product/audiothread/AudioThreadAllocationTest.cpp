@@ -1,0 +1,234 @@
+// A program of its own: it replaces the heap functions with counting ones, which count only on a
+// thread that has switched counting on, here a host's audio thread inside processBlock.
+
+#include "framework/core/GlobalSettingsStore.h"
+#include "product/editor/HvnZenthraAudioProcessorEditor.h"
+#include "product/processor/HvnZenthraAudioProcessor.h"
+#include "product/processor/ZenthraParameters.h"
+#include "support/MessageLoop.h"
+#include "support/TestHome.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <thread>
+
+namespace
+{
+// Constant-initialised, so reading it from inside malloc needs no allocation of its own.
+thread_local bool countingHere = false;
+std::atomic<long> heapCalls { 0 };
+
+inline void noteHeapCall() noexcept
+{
+    if (countingHere)
+        heapCalls.fetch_add (1, std::memory_order_relaxed);
+}
+
+struct CountingScope
+{
+    CountingScope() noexcept { countingHere = true; }
+    ~CountingScope() { countingHere = false; }
+};
+} // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer owns malloc; its operator new does not go through it, so count there.
+void* operator new (std::size_t n)
+{
+    noteHeapCall();
+    if (void* p = std::malloc (n > 0 ? n : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[] (std::size_t n) { return operator new (n); }
+void* operator new (std::size_t n, const std::nothrow_t&) noexcept
+{
+    noteHeapCall();
+    return std::malloc (n > 0 ? n : 1);
+}
+void* operator new[] (std::size_t n, const std::nothrow_t& t) noexcept { return operator new (n, t); }
+void operator delete (void* p) noexcept
+{
+    if (p != nullptr)
+        noteHeapCall();
+    std::free (p);
+}
+void operator delete[] (void* p) noexcept { operator delete (p); }
+void operator delete (void* p, std::size_t) noexcept { operator delete (p); }
+void operator delete[] (void* p, std::size_t) noexcept { operator delete (p); }
+#else
+// glibc's own entry points stay reachable under these names; operator new ends up here too.
+extern "C"
+{
+void* __libc_malloc (std::size_t);
+void* __libc_calloc (std::size_t, std::size_t);
+void* __libc_realloc (void*, std::size_t);
+void* __libc_memalign (std::size_t, std::size_t);
+void __libc_free (void*);
+
+void* malloc (std::size_t n)
+{
+    noteHeapCall();
+    return __libc_malloc (n);
+}
+void* calloc (std::size_t count, std::size_t n)
+{
+    noteHeapCall();
+    return __libc_calloc (count, n);
+}
+void* realloc (void* p, std::size_t n)
+{
+    noteHeapCall();
+    return __libc_realloc (p, n);
+}
+void free (void* p)
+{
+    if (p != nullptr)
+        noteHeapCall();
+    __libc_free (p);
+}
+void* aligned_alloc (std::size_t alignment, std::size_t n)
+{
+    noteHeapCall();
+    return __libc_memalign (alignment, n);
+}
+void* memalign (std::size_t alignment, std::size_t n)
+{
+    noteHeapCall();
+    return __libc_memalign (alignment, n);
+}
+int posix_memalign (void** out, std::size_t alignment, std::size_t n)
+{
+    noteHeapCall();
+    void* p = __libc_memalign (alignment, n);
+    if (p == nullptr)
+        return ENOMEM;
+    *out = p;
+    return 0;
+}
+}
+#endif
+
+namespace
+{
+using namespace hvn::zenthra;
+
+constexpr int rmsDetection = 1;
+constexpr int infiniteTiming = 4;
+
+void setParameter (HvnZenthraAudioProcessor& p, int index, double value)
+{
+    auto& parameter = p.controller.paramManager->getParameter (index);
+    p.setParameterFromEditor (index, parameter.valueToNormalised (value));
+}
+
+// A host's audio thread for two instances: 128-sample blocks back to back, each under the
+// instance's callback lock, so that the editor's polls mostly find the lock taken and hand their
+// requests to this thread.
+class HostAudioThread
+{
+public:
+    HostAudioThread (HvnZenthraAudioProcessor& a, HvnZenthraAudioProcessor& b) : first (a), second (b)
+    {
+        thread = std::thread ([this] { run(); });
+    }
+
+    ~HostAudioThread()
+    {
+        running = false;
+        thread.join();
+    }
+
+    std::atomic<long> blocks { 0 };
+
+private:
+    void run()
+    {
+        constexpr int blockSize = 128;
+        juce::AudioBuffer<float> buffer (4, blockSize);
+        juce::MidiBuffer midi;
+        int position = 0;
+        while (running.load())
+        {
+            for (auto* p : { &first, &second })
+            {
+                for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+                    for (int i = 0; i < blockSize; ++i)
+                        buffer.setSample (ch, i, 0.25f * (float) std::sin (0.13 * (position + i) * (ch + 1)));
+                const juce::ScopedLock sl (p->getCallbackLock());
+                const CountingScope counting;
+                p->processBlock (buffer, midi);
+            }
+            position += blockSize;
+            ++blocks;
+        }
+    }
+
+    HvnZenthraAudioProcessor& first;
+    HvnZenthraAudioProcessor& second;
+    std::atomic<bool> running { true };
+    std::thread thread;
+};
+
+// The editor open on the input, the sidechain and another instance, High precision, masking on:
+// however the exchange's requests are answered, the audio thread takes nothing from the heap and
+// gives nothing back.
+TEST (AudioThreadHeap, NoAllocationInProcessBlockWhileTheEditorTicks)
+{
+    hvntest::clearTestHome();
+    GlobalSettingsStore::releaseDocument();
+    {
+        HvnZenthraAudioProcessor source;
+        source.setInstanceName ("Other", false);
+        HvnZenthraAudioProcessor processor;
+        for (auto* p : { &source, &processor })
+        {
+            p->prepareToPlay (48000.0, 128);
+            setParameter (*p, paramFftPrecision, 2);
+        }
+        for (int n = 0; n < 4; ++n)
+            setParameter (source, plotParamIndex (n, plotParamVisible), 1);
+
+        const int sources[] = { sourceInput, sourceSidechain, sourcePlugin, sourceInput };
+        processor.controller.setPresetStrings ("plotSourceInstance_2", "Other");
+        for (int n = 0; n < 4; ++n)
+        {
+            setParameter (processor, plotParamIndex (n, plotParamVisible), 1);
+            setParameter (processor, plotParamIndex (n, plotParamSource), sources[n]);
+            // Infinite RMS counts the frames each plot took.
+            setParameter (processor, plotParamIndex (n, plotParamDetection), rmsDetection);
+            setParameter (processor, plotParamIndex (n, plotParamTiming), infiniteTiming);
+        }
+        setParameter (processor, paramFftMasking, 1);
+
+        auto editor = std::make_unique<HvnZenthraAudioProcessorEditor> (processor);
+        editor->timerThread.stopThread (5000);
+
+        {
+            HostAudioThread audio (source, processor);
+            const auto fed = [&]
+            {
+                for (const auto& post : editor->postProcessors)
+                    if (post.sumCount < 20)
+                        return false;
+                return true;
+            };
+            // Ticks as the tick thread would post them, until every plot took enough frames.
+            hvntest::pumpUntil ([&]
+            {
+                editor->frameTick();
+                return fed() && audio.blocks.load() > 1000;
+            }, 60000);
+            EXPECT_TRUE (fed());
+        }
+        editor.reset();
+    }
+    GlobalSettingsStore::releaseDocument();
+
+    EXPECT_EQ (heapCalls.load(), 0);
+}
+} // namespace
