@@ -167,7 +167,7 @@ void FftStage<T>::restart() noexcept
 }
 
 template <typename T>
-bool FftStage<T>::transformReadyFrame() noexcept
+bool FftStage<T>::windowReadyFrame() noexcept
 {
     if (readyFrame == nullptr || plan == nullptr)
         return false;
@@ -175,9 +175,14 @@ bool FftStage<T>::transformReadyFrame() noexcept
     T* dst = windowed.data();
     for (int j = 0; j < size; ++j)
         dst[j] = w[j] * readyFrame[j];
-    forwardTransform (plan, dst, output.data(), work.data());
     readyFrame = nullptr;
     return true;
+}
+
+template <typename T>
+void FftStage<T>::transformWindowed() noexcept
+{
+    forwardTransform (plan, windowed.data(), output.data(), work.data());
 }
 
 //==============================================================================
@@ -237,7 +242,8 @@ bool FasterFFTAnalyzerProcessor<T>::AsyncThread::push (const T* samples, int cou
 }
 
 template <typename T>
-int FasterFFTAnalyzerProcessor<T>::AsyncThread::drainOnce()
+template <typename Marks>
+int FasterFFTAnalyzerProcessor<T>::AsyncThread::drainOnce (Marks&& mark)
 {
     const auto r = readIndex.load (std::memory_order_relaxed);
     const auto w = writeIndex.load (std::memory_order_acquire);
@@ -247,7 +253,7 @@ int FasterFFTAnalyzerProcessor<T>::AsyncThread::drainOnce()
     {
         const juce::ScopedLock lock (owner.inputLock);
         for (int i = 0; i < n; ++i)
-            owner.processChunk (chunks[(size_t) (r + i)]);
+            owner.processChunk (chunks[(size_t) (r + i)], mark);
     }
     readIndex.store ((r + n) % (std::int64_t) ringSize, std::memory_order_release);
     return n;
@@ -370,42 +376,83 @@ void FasterFFTAnalyzerProcessor<T>::pushChunk (const T* samples, std::int32_t co
 }
 
 template <typename T>
-void FasterFFTAnalyzerProcessor<T>::processChunk (const SampleChunk<T>& chunk)
+template <typename Marks>
+void FasterFFTAnalyzerProcessor<T>::processChunk (const SampleChunk<T>& chunk, Marks&& mark)
 {
     const int count = juce::jlimit (0, SampleChunk<T>::maxSamples, (int) chunk.count);
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count;)
     {
-        const T& s = chunk.samples[i];
-        if (secondFftOn)
-            shortStage.push (s);
-        if (longStage.push (s))
+        bool hop = false;
+        i = takeSamples (chunk, i, count, hop);
+        mark (AnalyzerStep::ringRead);
+        if (hop)
         {
             bool expected = true;
             if (frameRequested.compare_exchange_strong (expected, false))
-                computeFrame();
+                computeFrame (mark);
         }
     }
 
     if (dcLevelOn && ! dcRing.empty())
+    {
         updateDcLevel (chunk);
+        mark (AnalyzerStep::dcLevel);
+    }
 }
 
 template <typename T>
-void FasterFFTAnalyzerProcessor<T>::computeFrame()
+int FasterFFTAnalyzerProcessor<T>::takeSamples (const SampleChunk<T>& chunk, int from, int count, bool& hop) noexcept
 {
-    longStage.transformReadyFrame();
+    int i = from;
+    while (i < count)
+    {
+        const T& s = chunk.samples[i++];
+        if (secondFftOn)
+            shortStage.push (s);
+        if (longStage.push (s))
+        {
+            hop = true;
+            break;
+        }
+    }
+    return i;
+}
+
+template <typename T>
+template <typename Marks>
+bool FasterFFTAnalyzerProcessor<T>::transformStage (FftStage<T>& stage, Marks& mark)
+{
+    if (! stage.windowReadyFrame())
+        return false;
+    mark (AnalyzerStep::window);
+    stage.transformWindowed();
+    mark (AnalyzerStep::transform);
+    return true;
+}
+
+template <typename T>
+template <typename Marks>
+void FasterFFTAnalyzerProcessor<T>::computeFrame (Marks& mark)
+{
+    transformStage (longStage, mark);
     if (longStage.size == 0 || longSpectrum.size() != (size_t) longStage.size)
         return;
-    std::memcpy (static_cast<void*> (longSpectrum.data()), longStage.output.data(), sizeof (T) * (size_t) longStage.size);
     if (secondFftOn)
+    {
+        transformStage (shortStage, mark);
         mergeShortFrame();
+    }
     else
+    {
         publish();
+    }
+    mark (AnalyzerStep::merge);
 }
 
 template <typename T>
 void FasterFFTAnalyzerProcessor<T>::publish()
 {
+    std::memcpy (static_cast<void*> (longSpectrum.data()), longStage.output.data(), sizeof (T) * (size_t) longStage.size);
     const juce::ScopedLock outLock (outputLock);
     const int n = longStage.size;
     const int half = n / 2;
@@ -436,7 +483,7 @@ void FasterFFTAnalyzerProcessor<T>::publish()
 template <typename T>
 void FasterFFTAnalyzerProcessor<T>::mergeShortFrame()
 {
-    shortStage.transformReadyFrame();
+    std::memcpy (static_cast<void*> (longSpectrum.data()), longStage.output.data(), sizeof (T) * (size_t) longStage.size);
     const int n = longStage.size;
     const auto half = (size_t) (n / 2);
     if (shortStage.size == 0 || shortSpectrum.size() != half || shortStage.output.size() != half)
@@ -589,6 +636,13 @@ template struct FftStage<double>;
 template struct FftStage<S_Sample>;
 template class FasterFFTAnalyzerProcessor<double>;
 template class FasterFFTAnalyzerProcessor<S_Sample>;
+template int FasterFFTAnalyzerProcessor<double>::AsyncThread::drainOnce (NoAnalyzerStepMarks&&);
+template int FasterFFTAnalyzerProcessor<S_Sample>::AsyncThread::drainOnce (NoAnalyzerStepMarks&&);
+template int FasterFFTAnalyzerProcessor<S_Sample>::AsyncThread::drainOnce (AnalyzerStepClock&);
+template void FasterFFTAnalyzerProcessor<double>::processChunk (const SampleChunk<double>&, NoAnalyzerStepMarks&&);
+template void FasterFFTAnalyzerProcessor<S_Sample>::processChunk (const SampleChunk<S_Sample>&, NoAnalyzerStepMarks&&);
+template void FasterFFTAnalyzerProcessor<double>::processChunk (const SampleChunk<double>&, AnalyzerStepClock&);
+template void FasterFFTAnalyzerProcessor<S_Sample>::processChunk (const SampleChunk<S_Sample>&, AnalyzerStepClock&);
 
 //==============================================================================
 FileSpectrumAverager::FileSpectrumAverager() = default;

@@ -26,6 +26,44 @@ struct SampleChunk
     std::int32_t count = 0;
 };
 
+// The analysis thread's steps, in the order a chunk meets them.
+enum class AnalyzerStep
+{
+    ringRead, // samples from a ring chunk into the transforms' sliding buffers
+    window,
+    transform,
+    merge, // the transforms' outputs into the read-out (merged when the second FFT is on)
+    dcLevel,
+    count
+};
+
+// What the analysis thread passes to processChunk: marks nothing, costs nothing.
+struct NoAnalyzerStepMarks
+{
+    void operator() (AnalyzerStep) const noexcept {}
+};
+
+// For the benchmarks: each mark adds the time since the previous mark to the step that just ended,
+// on a clock the benchmark chooses (seconds).
+struct AnalyzerStepClock
+{
+    explicit AnalyzerStepClock (double (*clock)()) noexcept : now (clock) {}
+
+    void start() noexcept { last = now(); }
+    void operator() (AnalyzerStep step) noexcept
+    {
+        const double t = now();
+        seconds[(int) step] += t - last;
+        ++marks[(int) step];
+        last = t;
+    }
+
+    double (*now)();
+    double last = 0.0;
+    double seconds[(int) AnalyzerStep::count] {};
+    std::int64_t marks[(int) AnalyzerStep::count] {};
+};
+
 // One windowed, overlapped transform of size N over a sliding buffer of 2N samples.
 template <typename T>
 struct FftStage
@@ -46,8 +84,11 @@ struct FftStage
     // Stream restart: write position 0, next hop N, sliding buffer zeroed, no ready frame.
     void restart() noexcept;
 
-    // Windows the ready frame and transforms it into output; false without a ready frame.
-    bool transformReadyFrame() noexcept;
+    // Windows the ready frame into `windowed` and clears it; false without a ready frame.
+    bool windowReadyFrame() noexcept;
+
+    // Transforms `windowed` into output.
+    void transformWindowed() noexcept;
 
     FftSetup* plan = nullptr;
     std::int32_t planSize = 0;
@@ -93,8 +134,10 @@ public:
         bool push (const T* samples, int count) noexcept;
 
         // One drain step: at most 128 chunks, never past the ring's end, under the input lock.
-        // Returns the number processed. The running thread calls it after each signal.
-        int drainOnce();
+        // Returns the number processed. The running thread calls it after each signal; mark as
+        // for processChunk.
+        template <typename Marks = NoAnalyzerStepMarks>
+        int drainOnce (Marks&& mark = {});
 
         int pendingChunks() const noexcept;
 
@@ -128,8 +171,10 @@ public:
     void pushChunk (const T* samples, std::int32_t count) noexcept;
 
     // Consumes one chunk. The thread calls it with the input lock held; FileSpectrumAverager and
-    // tests call it directly.
-    void processChunk (const SampleChunk<T>& chunk);
+    // tests call it directly. Marks (NoAnalyzerStepMarks or AnalyzerStepClock) is told the end of
+    // each step, so that a benchmark can see where the time goes.
+    template <typename Marks = NoAnalyzerStepMarks>
+    void processChunk (const SampleChunk<T>& chunk, Marks&& mark = {});
 
     // Requests the next frame; copies the current one into out unless lastFrame already names it.
     bool readSpectrum (std::vector<double>& out, std::int32_t& lastFrame);
@@ -147,7 +192,13 @@ public:
     AsyncThread& getThread() noexcept { return thread; }
 
 private:
-    void computeFrame();
+    // Pushes samples from index `from` on into the stages, up to the one that completes a hop of
+    // the long stage (hop is then set) or to `count`; returns the index after the last pushed.
+    int takeSamples (const SampleChunk<T>& chunk, int from, int count, bool& hop) noexcept;
+    template <typename Marks>
+    void computeFrame (Marks& mark);
+    template <typename Marks>
+    bool transformStage (FftStage<T>& stage, Marks& mark);
     void publish();
     void mergeShortFrame();
     void updateDcLevel (const SampleChunk<T>& chunk);

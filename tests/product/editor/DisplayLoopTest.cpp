@@ -717,7 +717,7 @@ TEST_F (ProductEditorTest, LegendAutoHideAndTheLogo)
         SCOPED_TRACE (juce::String (c.autoHide) + (c.expanded ? " expanded" : " collapsed") + (c.hidden ? " hidden" : "")
                       + " target " + juce::String (c.target) + " current " + juce::String (c.current));
         set ("legend", "auto_hide", c.autoHide);
-        processor->uiState.setAttribute ("hide_legend", c.hidden ? 1 : 0);
+        processor->uiState.with ([&] (juce::XmlElement& ui) { ui.setAttribute ("hide_legend", c.hidden ? 1 : 0); });
         editor->legendPanel.setAlpha (1.0f);
         editor->legendPanel.setExpanded (c.expanded);
         fade.target = c.target;
