@@ -1,4 +1,5 @@
 #include "product/editor/EditorTestFixture.h"
+#include "product/editor/gui/HostWindow.h"
 #include "product/processor/ZenthraParameters.h"
 
 #include "support/MessageLoop.h"
@@ -91,10 +92,7 @@ TEST_F (ProductEditorTest, FullScreenFromTheButtonAndTheMenu)
 {
     auto editor = makeEditor (*processor);
     juce::Component host;
-    host.setSize (800, 700);
-    host.addAndMakeVisible (*editor);
-    host.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-    host.setVisible (true);
+    showInHostWindow (host, *editor);
     pump (100);
 
     editor->buttonClicked (&editor->fullScreenButton);

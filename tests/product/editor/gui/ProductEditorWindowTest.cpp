@@ -1,4 +1,5 @@
 #include "product/editor/EditorTestFixture.h"
+#include "product/editor/gui/HostWindow.h"
 #include "product/processor/ProcessorHarness.h"
 
 #include "support/MessageLoop.h"
@@ -33,10 +34,7 @@ TEST_F (ProductEditorTest, FullScreenEntersAndLeavesOnTheDesktop)
 {
     auto editor = std::make_unique<HvnZenthraAudioProcessorEditor> (*processor);
     juce::Component host;
-    host.setSize (800, 700);
-    host.addAndMakeVisible (*editor);
-    host.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-    host.setVisible (true);
+    showInHostWindow (host, *editor);
     pumpUntil ([&] { return editor->frameCount > 5; }, 3000);
     const auto before = editor->getBounds();
 
@@ -72,10 +70,7 @@ TEST_F (ProductEditorTest, FullScreenShiftsTheLegendAndLeavingRestoresIt)
 {
     auto editor = makeEditor (*processor);
     juce::Component host;
-    host.setSize (800, 700);
-    host.addAndMakeVisible (*editor);
-    host.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-    host.setVisible (true);
+    showInHostWindow (host, *editor);
     pumpUntil ([] { return false; }, 100);
     editor->legendPanel.setExpanded (false);
     const int W = editor->getWidth(), H = editor->getHeight();
@@ -126,10 +121,7 @@ TEST_F (ProductEditorTest, FullScreenSuspendsAndResumesWithTheHost)
     auto editor = makeEditor (*processor);
     editor->hostIsActive = [] { return active; };
     juce::Component host;
-    host.setSize (800, 700);
-    host.addAndMakeVisible (*editor);
-    host.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-    host.setVisible (true);
+    showInHostWindow (host, *editor);
     pumpUntil ([] { return false; }, 100);
 
     editor->enterFullScreen();
