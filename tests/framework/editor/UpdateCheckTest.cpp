@@ -458,7 +458,7 @@ TEST_F (UpdateCheckTest, TheBannersClickOpensTheProductPageOnlyWhenThereIsOne)
 
     hvnplatform::hooks().pageHost = "pages.example.org";
     editor->actionListenerCallback ("updateNotificationBanner_download");
-    EXPECT_EQ (opened, juce::StringArray ("https://pages.example.org/products/quillo"));
+    EXPECT_EQ (opened, juce::StringArray ("https://pages.example.org/hvn-quillo/"));
 
     hvnplatform::hooks() = saved;
 }

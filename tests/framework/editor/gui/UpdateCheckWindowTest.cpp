@@ -169,7 +169,7 @@ TEST_F (UpdateCheckWindowTest, TheBannerLiesAcrossTheToolbarAndItsClickOpensTheP
     hvntest::deliverPosted();
     EXPECT_EQ (actions.sent, juce::StringArray ("updateNotificationBanner_download"));
     banner.removeActionListener (&actions);
-    EXPECT_EQ (opened, juce::StringArray ("https://pages.example.org/products/quillo"));
+    EXPECT_EQ (opened, juce::StringArray ("https://pages.example.org/hvn-quillo/"));
     // It stays until closed; its cross closes it.
     ASSERT_NE (editor->infoBanner, nullptr);
     mouse.click (editor->infoBanner->getCloseButton());
