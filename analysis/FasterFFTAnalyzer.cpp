@@ -438,21 +438,20 @@ void FasterFFTAnalyzerProcessor<T>::computeFrame (Marks& mark)
     if (longStage.size == 0 || longSpectrum.size() != (size_t) longStage.size)
         return;
     if (secondFftOn)
-    {
         transformStage (shortStage, mark);
+    // Publishing and merging both read the long spectrum from its own buffer; the copy counts
+    // with the merge.
+    std::memcpy (static_cast<void*> (longSpectrum.data()), longStage.output.data(), sizeof (T) * (size_t) longStage.size);
+    if (secondFftOn)
         mergeShortFrame();
-    }
     else
-    {
         publish();
-    }
     mark (AnalyzerStep::merge);
 }
 
 template <typename T>
 void FasterFFTAnalyzerProcessor<T>::publish()
 {
-    std::memcpy (static_cast<void*> (longSpectrum.data()), longStage.output.data(), sizeof (T) * (size_t) longStage.size);
     const juce::ScopedLock outLock (outputLock);
     const int n = longStage.size;
     const int half = n / 2;
@@ -483,7 +482,6 @@ void FasterFFTAnalyzerProcessor<T>::publish()
 template <typename T>
 void FasterFFTAnalyzerProcessor<T>::mergeShortFrame()
 {
-    std::memcpy (static_cast<void*> (longSpectrum.data()), longStage.output.data(), sizeof (T) * (size_t) longStage.size);
     const int n = longStage.size;
     const auto half = (size_t) (n / 2);
     if (shortStage.size == 0 || shortSpectrum.size() != half || shortStage.output.size() != half)
