@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/lookandfeel/PixelProbe.h"
 #include "support/TextProbe.h"
 
 #include <gtest/gtest.h>
@@ -48,18 +49,7 @@ struct Painter
 inline void check (const Painter& p)
 {
     SCOPED_TRACE (p.name);
-    const auto ink = [] (const juce::Image& image, std::function<bool (juce::Colour)> accept)
-    {
-        int x0 = image.getWidth(), y0 = image.getHeight(), x1 = -1, y1 = -1;
-        for (int y = 0; y < image.getHeight(); ++y)
-            for (int x = 0; x < image.getWidth(); ++x)
-                if (accept (image.getPixelAt (x, y)))
-                {
-                    x0 = std::min (x0, x); y0 = std::min (y0, y);
-                    x1 = std::max (x1, x); y1 = std::max (y1, y);
-                }
-        return x1 < 0 ? juce::Rectangle<int>() : juce::Rectangle<int> (x0, y0, x1 - x0 + 1, y1 - y0 + 1);
-    };
+    const auto& ink = lafprobe::inkBounds;
     const auto red = [] (juce::Colour c) { return c.getAlpha() > 64 && c.getRed() > 128 && c.getBlue() < 100; };
     const auto blue = [] (juce::Colour c) { return c.getAlpha() > 64 && c.getBlue() > 128 && c.getRed() < 100; };
     const auto paint = [&p] (bool ticked, bool subMenu, const juce::String& text, const juce::String& shortcut,
