@@ -207,7 +207,38 @@ void FasterFFTAnalyzerProcessor<T>::AsyncThread::run()
         if (! wakeEvent.wait (10))
             continue;
         drainOnce();
+        // The producer may have passed the new wake-up point before it was set, and then stopped.
+        while (wakeDue() && pendingChunks() > 0 && ! threadShouldExit())
+            drainOnce();
     }
+}
+
+// The producer stores its totals and then reads the wake-up point; the consumer stores the point
+// and then reads the totals (wakeDue). Sequentially consistent on both sides, so at least one of
+// them sees the other and a due wake-up is never lost.
+template <typename T>
+bool FasterFFTAnalyzerProcessor<T>::AsyncThread::wakeDue() const noexcept
+{
+    return pushedSamples.load() >= wakeAtSamples.load() || pushedChunks.load() >= wakeAtChunks.load();
+}
+
+template <typename T>
+void FasterFFTAnalyzerProcessor<T>::AsyncThread::hopsChanged() noexcept
+{
+    wakeAtChunks.store (0);
+    wakeAtSamples.store (0);
+    wakeEvent.signal();
+}
+
+template <typename T>
+void FasterFFTAnalyzerProcessor<T>::AsyncThread::scheduleWake (std::int64_t chunkTotal, std::int64_t sampleTotal) noexcept
+{
+    const auto& stage = owner.longStage;
+    // Without a size no hop comes; the chunk interval alone keeps the ring drained.
+    const std::int64_t toHop = stage.size > 0 ? (std::int64_t) stage.nextHop - stage.writePosition
+                                              : std::numeric_limits<std::int64_t>::max() / 4;
+    wakeAtChunks.store (chunkTotal + wakeChunkInterval);
+    wakeAtSamples.store (sampleTotal + juce::jmax<std::int64_t> (1, toHop));
 }
 
 template <typename T>
@@ -228,6 +259,8 @@ bool FasterFFTAnalyzerProcessor<T>::AsyncThread::push (const T* samples, int cou
         if (count > 0)
             std::memcpy (static_cast<void*> (chunk.samples), samples, sizeof (T) * (size_t) count);
         writeIndex.store (next, std::memory_order_release);
+        pushedChunks.store (pushedChunks.load (std::memory_order_relaxed) + 1);
+        pushedSamples.store (pushedSamples.load (std::memory_order_relaxed) + count);
         accepted = true;
 
         // The next slot was last written a whole turn of the ring ago and has left the caches:
@@ -237,7 +270,8 @@ bool FasterFFTAnalyzerProcessor<T>::AsyncThread::push (const T* samples, int cou
             __builtin_prefetch (line + offset, 1, 3);
         __builtin_prefetch (line + sizeof (SampleChunk<T>) - 1, 1, 3);
     }
-    wakeEvent.signal();
+    if (! accepted || wakeDue())
+        wakeEvent.signal();
     return accepted;
 }
 
@@ -253,7 +287,13 @@ int FasterFFTAnalyzerProcessor<T>::AsyncThread::drainOnce (Marks&& mark)
     {
         const juce::ScopedLock lock (owner.inputLock);
         for (int i = 0; i < n; ++i)
-            owner.processChunk (chunks[(size_t) (r + i)], mark);
+        {
+            const auto& chunk = chunks[(size_t) (r + i)];
+            owner.processChunk (chunk, mark);
+            drainedSamples += juce::jlimit (0, SampleChunk<T>::maxSamples, (int) chunk.count);
+        }
+        drainedChunks += n;
+        scheduleWake (drainedChunks, drainedSamples);
     }
     readIndex.store ((r + n) % (std::int64_t) ringSize, std::memory_order_release);
     return n;
@@ -366,6 +406,7 @@ bool FasterFFTAnalyzerProcessor<T>::configure (std::uint32_t overlap, std::int32
         }
     }
     dcLevelOn = dcLevel;
+    thread.hopsChanged();
     return ok;
 }
 
@@ -610,6 +651,7 @@ bool FasterFFTAnalyzerProcessor<T>::readSpectrum (std::vector<double>& out, std:
 template <typename T>
 void FasterFFTAnalyzerProcessor<T>::reset()
 {
+    // The producer's next wake-up stays as it was: a restart only moves the next hop further away.
     const juce::ScopedLock inLock (inputLock);
     longStage.restart();
     if (secondFftOn)

@@ -130,7 +130,10 @@ public:
         void run() override;
 
         // Producer side (audio thread): copies at most 32 samples; a full ring drops the chunk.
-        // Wakes the thread either way. Returns false when the chunk was dropped.
+        // Wakes the thread only when the pushed samples complete the analyser's next hop, when
+        // wakeChunkInterval chunks have gathered since the last drain, or when the chunk was
+        // dropped: a wake-up costs the audio thread a system call, and chunks short of a hop form
+        // no frame. Returns false when the chunk was dropped.
         bool push (const T* samples, int count) noexcept;
 
         // One drain step: at most 128 chunks, never past the ring's end, under the input lock.
@@ -141,19 +144,43 @@ public:
 
         int pendingChunks() const noexcept;
 
-        // Wakes the thread as a push does (juce::Thread::notify does not reach it).
+        // Chunks wait that a wake-up has asked for (a hop or a full interval): the thread owes a
+        // drain. False while chunks only wait for more of their kind.
+        bool drainDue() const noexcept { return wakeDue() && pendingChunks() > 0; }
+
+        // Wakes the thread (juce::Thread::notify does not reach it).
         void wake() noexcept { wakeEvent.signal(); }
 
+        // The stages changed under the input lock: the next push wakes the thread, and so does
+        // this call, since chunks already waiting may now complete a hop.
+        void hopsChanged() noexcept;
+
+        // Wakes per second stay near the frame rate, and the ring never holds more than this
+        // many chunks that no wake-up asked for.
+        static constexpr int wakeChunkInterval = maxChunksPerWake / 2;
+
     private:
+        // Under the input lock, after a drain: where the producer's next wake-up is due.
+        void scheduleWake (std::int64_t drainedChunks, std::int64_t drainedSampleCount) noexcept;
+        bool wakeDue() const noexcept;
+
         std::vector<SampleChunk<T>> chunks;
         FasterFFTAnalyzerProcessor& owner;
         // The producer's fields, the consumer's and the wake-up each on a cache line of their
         // own: a store by one side never takes a line that the other side is using.
         alignas (64) std::atomic<std::int64_t> writeIndex { 0 };
         std::int64_t knownReadIndex = 0; // the producer's last look at readIndex
+        // Running totals of accepted chunks and samples, counted by the producer.
+        std::atomic<std::int64_t> pushedChunks { 0 };
+        std::atomic<std::int64_t> pushedSamples { 0 };
         // juce::Thread::notify takes a mutex; the audio thread must not.
         alignas (64) hvn::WakeEvent wakeEvent;
         alignas (64) std::atomic<std::int64_t> readIndex { 0 };
+        // The consumer's totals, and the producer's totals at which a wake-up is due (0: at once).
+        std::int64_t drainedChunks = 0;
+        std::int64_t drainedSamples = 0;
+        std::atomic<std::int64_t> wakeAtChunks { 0 };
+        std::atomic<std::int64_t> wakeAtSamples { 0 };
     };
 
     explicit FasterFFTAnalyzerProcessor (bool startThread);

@@ -9,8 +9,8 @@
 //   analysis_ms_per_s: every other thread of the process (our analysis threads);
 //   total_ms_per_s:    the two together.
 // read_us is one frame read-out through the value exchange (the editor's side, not in total).
-// After each block the benchmark lets the analysis thread catch up, as it does in real time, so
-// every hop finds a pending frame request.
+// After each block the benchmark lets the analysis thread catch up with the drains the pushes
+// asked for, as it does in real time, so every hop finds a pending frame request.
 
 #include "product/processor/HvnZenthraAudioProcessor.h"
 
@@ -63,16 +63,13 @@ struct CpuMeter
 };
 
 //==============================================================================
-// The analysis thread drains at most 128 chunks per signal; a wait that times out drains
-// nothing, so a waiting caller has to keep signalling.
-void waitUntilPendingAtMost (DualAnalyzer& a, int chunks)
+// The pushes wake the analysis thread at hops; waits for the drain they asked for. Nothing here
+// wakes the thread, so it runs as often as in a host.
+void waitUntilCaughtUp (DualAnalyzer& a)
 {
     auto& thread = a.getStereoAnalyzer().getThread();
-    while (thread.pendingChunks() > chunks)
-    {
-        thread.wake();
+    while (thread.drainDue())
         juce::Thread::sleep (1);
-    }
 }
 
 void BM_ZenthraProcessBlock (benchmark::State& state)
@@ -109,7 +106,7 @@ void BM_ZenthraProcessBlock (benchmark::State& state)
         const double t1 = threadCpu();
         state.SetIterationTime (t1 - t0);
         meter.addBlock (t1 - t0);
-        waitUntilPendingAtMost (p.getInputAnalyzer(), 0);
+        waitUntilCaughtUp (p.getInputAnalyzer());
 
         // The editor's read-out between two blocks.
         const double t2 = threadCpu();

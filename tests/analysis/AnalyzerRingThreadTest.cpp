@@ -82,3 +82,90 @@ TEST (AnalyzerRingThread, SeveralTurnsOfTheRingCarryEverySampleUnchanged)
         energy += a[i] * a[i];
     EXPECT_GT (energy, 0.0);
 }
+
+namespace
+{
+
+// Polls until the condition holds; nothing here calls wake(), so only the producer's own
+// wake-ups can make the thread drain.
+template <typename Condition>
+bool eventually (Condition condition)
+{
+    for (int attempt = 0; attempt < 2000; ++attempt)
+    {
+        if (condition())
+            return true;
+        juce::Thread::sleep (1);
+    }
+    return condition();
+}
+
+} // namespace
+
+// The audio thread wakes the analyser's thread only when its pushes can matter: at the hop that
+// forms a frame, or when enough chunks have gathered. A wake-up that is due is never lost.
+TEST (AnalyzerRingThread, PushesWakeTheThreadAtHopsAndAfterAFullInterval)
+{
+    const S_Sample chunk[32] = {};
+    {
+        // N = 1280 at 48 kHz and 37.5 Hz, overlap 4: the first frame needs 40 chunks.
+        Stereo a (true);
+        ASSERT_TRUE (a.configure (4, 3, false, false, 48000, 37.5));
+        ASSERT_EQ (a.getFftSize(), 1280);
+        std::vector<double> frame;
+        std::int32_t last = -1;
+        a.readSpectrum (frame, last); // raises the request
+        a.pushChunk (chunk, 32);      // the first push after a configure wakes the thread
+        ASSERT_TRUE (eventually ([&] { return a.getThread().pendingChunks() == 0; }));
+
+        for (int i = 1; i < 39; ++i)
+            a.pushChunk (chunk, 32);
+        juce::Thread::sleep (50);
+        EXPECT_EQ (a.getThread().pendingChunks(), 38) << "chunks short of the hop woke the thread";
+        EXPECT_EQ (a.getFrameNumber(), 0);
+
+        a.pushChunk (chunk, 32); // sample 1280: the hop
+        EXPECT_TRUE (eventually ([&] { return a.getFrameNumber() == 1; }));
+        EXPECT_EQ (a.getThread().pendingChunks(), 0);
+
+        // The next hop is 320 samples on; counted in samples, not chunks.
+        ASSERT_TRUE (a.readSpectrum (frame, last));
+        for (int i = 0; i < 9; ++i)
+            a.pushChunk (chunk, 32);
+        a.pushChunk (chunk, 16);
+        juce::Thread::sleep (20);
+        EXPECT_EQ (a.getFrameNumber(), 1);
+        a.pushChunk (chunk, 16);
+        EXPECT_TRUE (eventually ([&] { return a.getFrameNumber() == 2; }));
+    }
+    {
+        // A hop far beyond the ring's reach (N = 48000): the chunk interval keeps it drained.
+        Stereo a (true);
+        ASSERT_TRUE (a.configure (1, 3, false, false, 48000, 1));
+        a.pushChunk (chunk, 32);
+        ASSERT_TRUE (eventually ([&] { return a.getThread().pendingChunks() == 0; }));
+        for (int i = 0; i < Stereo::AsyncThread::wakeChunkInterval - 1; ++i)
+            a.pushChunk (chunk, 32);
+        juce::Thread::sleep (50);
+        EXPECT_EQ (a.getThread().pendingChunks(), Stereo::AsyncThread::wakeChunkInterval - 1);
+        a.pushChunk (chunk, 32);
+        EXPECT_TRUE (eventually ([&] { return a.getThread().pendingChunks() == 0; }));
+    }
+}
+
+// Chunks that wait for a hop are drained when a new configuration makes them reach one.
+TEST (AnalyzerRingThread, AConfigureWakesTheThreadForChunksAlreadyWaiting)
+{
+    const S_Sample chunk[32] = {};
+    Stereo a (true);
+    ASSERT_TRUE (a.configure (4, 3, false, false, 48000, 20)); // N = 2400
+    a.pushChunk (chunk, 32);
+    ASSERT_TRUE (eventually ([&] { return a.getThread().pendingChunks() == 0; }));
+    for (int i = 0; i < 10; ++i)
+        a.pushChunk (chunk, 32);
+    juce::Thread::sleep (20);
+    ASSERT_EQ (a.getThread().pendingChunks(), 10);
+
+    ASSERT_TRUE (a.configure (4, 3, false, false, 320, 10)); // N = 32: every chunk completes a hop
+    EXPECT_TRUE (eventually ([&] { return a.getThread().pendingChunks() == 0; }));
+}
