@@ -4,6 +4,7 @@
 #include "analysis/RealFft.h"
 #include "analysis/StereoSample.h"
 #include "analysis/WakeEvent.h"
+#include "framework/core/AudioThreadPages.h"
 #include "framework/core/AlignedBuffer.h"
 
 #include <juce_core/juce_core.h>
@@ -164,7 +165,8 @@ public:
         void scheduleWake (std::int64_t drainedChunks, std::int64_t drainedSampleCount) noexcept;
         bool wakeDue() const noexcept;
 
-        std::vector<SampleChunk<T>> chunks;
+        // Written by the audio thread: see AudioThreadPages.
+        hvn::AudioThreadArray<SampleChunk<T>> chunks;
         FasterFFTAnalyzerProcessor& owner;
         // The producer's fields, the consumer's and the wake-up each on a cache line of their
         // own: a store by one side never takes a line that the other side is using.
