@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -202,43 +203,64 @@ template <typename T>
 void FasterFFTAnalyzerProcessor<T>::AsyncThread::run()
 {
     const juce::ScopedNoDenormals noDenormals;
+    int sleepMs = maxIdleLookMs;
+    std::int64_t pushedAtLastLook = 0;
     while (! threadShouldExit())
     {
-        if (! wakeEvent.wait (10))
-            continue;
-        drainOnce();
-        // The producer may have passed the new wake-up point before it was set, and then stopped.
-        while (wakeDue() && pendingChunks() > 0 && ! threadShouldExit())
+        // Only wake() and a stop request shorten the sleep; the audio thread never does.
+        wait (sleepMs);
+        const auto pushed = pushedChunks.load (std::memory_order_acquire);
+        const bool arrived = pushed != pushedAtLastLook;
+        pushedAtLastLook = pushed;
+        if (drainRequested.exchange (false) || drainPointReached())
+        {
             drainOnce();
+            while (drainPointReached() && pendingChunks() > 0 && ! threadShouldExit())
+                drainOnce();
+        }
+        sleepMs = nextSleepMs (arrived, sleepMs,
+                               drainAtSamples.load (std::memory_order_relaxed) - pushedSamples.load (std::memory_order_acquire),
+                               samplesPerMs.load (std::memory_order_relaxed));
     }
 }
 
-// The producer stores its totals and then reads the wake-up point; the consumer stores the point
-// and then reads the totals (wakeDue). Sequentially consistent on both sides, so at least one of
-// them sees the other and a due wake-up is never lost.
 template <typename T>
-bool FasterFFTAnalyzerProcessor<T>::AsyncThread::wakeDue() const noexcept
+int FasterFFTAnalyzerProcessor<T>::AsyncThread::nextSleepMs (bool chunksArrived, int lastSleepMs,
+                                                             std::int64_t samplesMissing, double samplesPerMs) noexcept
 {
-    return pushedSamples.load() >= wakeAtSamples.load() || pushedChunks.load() >= wakeAtChunks.load();
+    if (! chunksArrived)
+        return juce::jlimit (1, maxIdleLookMs, 2 * lastSleepMs);
+    if (! (samplesPerMs > 0.0))
+        return 10;
+    const double ms = std::ceil ((double) samplesMissing / samplesPerMs);
+    return (int) juce::jlimit (1.0, (double) maxLookMs, ms);
 }
 
 template <typename T>
-void FasterFFTAnalyzerProcessor<T>::AsyncThread::hopsChanged() noexcept
+bool FasterFFTAnalyzerProcessor<T>::AsyncThread::drainPointReached() const noexcept
 {
-    wakeAtChunks.store (0);
-    wakeAtSamples.store (0);
-    wakeEvent.signal();
+    return pushedSamples.load (std::memory_order_acquire) >= drainAtSamples.load (std::memory_order_relaxed)
+        || pushedChunks.load (std::memory_order_acquire) >= drainAtChunks.load (std::memory_order_relaxed);
 }
 
 template <typename T>
-void FasterFFTAnalyzerProcessor<T>::AsyncThread::scheduleWake (std::int64_t chunkTotal, std::int64_t sampleTotal) noexcept
+void FasterFFTAnalyzerProcessor<T>::AsyncThread::hopsChanged (double sampleRate) noexcept
+{
+    samplesPerMs.store (sampleRate / 1000.0, std::memory_order_relaxed);
+    drainAtChunks.store (0, std::memory_order_relaxed);
+    drainAtSamples.store (0, std::memory_order_relaxed);
+    // No notify: a configure can run on the audio thread. The next look comes within maxIdleLookMs.
+}
+
+template <typename T>
+void FasterFFTAnalyzerProcessor<T>::AsyncThread::scheduleDrain (std::int64_t chunkTotal, std::int64_t sampleTotal) noexcept
 {
     const auto& stage = owner.longStage;
     // Without a size no hop comes; the chunk interval alone keeps the ring drained.
     const std::int64_t toHop = stage.size > 0 ? (std::int64_t) stage.nextHop - stage.writePosition
                                               : std::numeric_limits<std::int64_t>::max() / 4;
-    wakeAtChunks.store (chunkTotal + wakeChunkInterval);
-    wakeAtSamples.store (sampleTotal + juce::jmax<std::int64_t> (1, toHop));
+    drainAtChunks.store (chunkTotal + drainChunkInterval, std::memory_order_relaxed);
+    drainAtSamples.store (sampleTotal + juce::jmax<std::int64_t> (1, toHop), std::memory_order_relaxed);
 }
 
 template <typename T>
@@ -259,8 +281,8 @@ bool FasterFFTAnalyzerProcessor<T>::AsyncThread::push (const T* samples, int cou
         if (count > 0)
             std::memcpy (static_cast<void*> (chunk.samples), samples, sizeof (T) * (size_t) count);
         writeIndex.store (next, std::memory_order_release);
-        pushedChunks.store (pushedChunks.load (std::memory_order_relaxed) + 1);
-        pushedSamples.store (pushedSamples.load (std::memory_order_relaxed) + count);
+        pushedChunks.store (pushedChunks.load (std::memory_order_relaxed) + 1, std::memory_order_release);
+        pushedSamples.store (pushedSamples.load (std::memory_order_relaxed) + count, std::memory_order_release);
         accepted = true;
 
         // The next slot was last written a whole turn of the ring ago and has left the caches:
@@ -270,8 +292,6 @@ bool FasterFFTAnalyzerProcessor<T>::AsyncThread::push (const T* samples, int cou
             __builtin_prefetch (line + offset, 1, 3);
         __builtin_prefetch (line + sizeof (SampleChunk<T>) - 1, 1, 3);
     }
-    if (! accepted || wakeDue())
-        wakeEvent.signal();
     return accepted;
 }
 
@@ -293,7 +313,7 @@ int FasterFFTAnalyzerProcessor<T>::AsyncThread::drainOnce (Marks&& mark)
             drainedSamples += juce::jlimit (0, SampleChunk<T>::maxSamples, (int) chunk.count);
         }
         drainedChunks += n;
-        scheduleWake (drainedChunks, drainedSamples);
+        scheduleDrain (drainedChunks, drainedSamples);
     }
     readIndex.store ((r + n) % (std::int64_t) ringSize, std::memory_order_release);
     return n;
@@ -406,7 +426,7 @@ bool FasterFFTAnalyzerProcessor<T>::configure (std::uint32_t overlap, std::int32
         }
     }
     dcLevelOn = dcLevel;
-    thread.hopsChanged();
+    thread.hopsChanged (sampleRate);
     return ok;
 }
 
@@ -651,7 +671,7 @@ bool FasterFFTAnalyzerProcessor<T>::readSpectrum (std::vector<double>& out, std:
 template <typename T>
 void FasterFFTAnalyzerProcessor<T>::reset()
 {
-    // The producer's next wake-up stays as it was: a restart only moves the next hop further away.
+    // The next drain point stays as it was: a restart only moves the next hop further away.
     const juce::ScopedLock inLock (inputLock);
     longStage.restart();
     if (secondFftOn)

@@ -3,7 +3,6 @@
 #include "analysis/PlotDataRecord.h"
 #include "analysis/RealFft.h"
 #include "analysis/StereoSample.h"
-#include "analysis/WakeEvent.h"
 #include "framework/core/AudioThreadPages.h"
 #include "framework/core/AlignedBuffer.h"
 
@@ -131,58 +130,70 @@ public:
         void run() override;
 
         // Producer side (audio thread): copies at most 32 samples; a full ring drops the chunk.
-        // Wakes the thread only when the pushed samples complete the analyser's next hop, when
-        // wakeChunkInterval chunks have gathered since the last drain, or when the chunk was
-        // dropped: a wake-up costs the audio thread a system call, and chunks short of a hop form
-        // no frame. Returns false when the chunk was dropped.
+        // Returns false when the chunk was dropped. Never wakes the thread: waking a sleeping
+        // thread is a system call, which here cost the audio thread up to hundreds of
+        // microseconds at a time. The thread sleeps until the pushes should have reached its next
+        // drain point instead (see nextSleepMs).
         bool push (const T* samples, int count) noexcept;
 
         // One drain step: at most 128 chunks, never past the ring's end, under the input lock.
-        // Returns the number processed. The running thread calls it after each signal; mark as
-        // for processChunk.
+        // Returns the number processed; mark as for processChunk.
         template <typename Marks = NoAnalyzerStepMarks>
         int drainOnce (Marks&& mark = {});
 
         int pendingChunks() const noexcept;
 
-        // Chunks wait that a wake-up has asked for (a hop or a full interval): the thread owes a
-        // drain. False while chunks only wait for more of their kind.
-        bool drainDue() const noexcept { return wakeDue() && pendingChunks() > 0; }
+        // Chunks wait that complete a hop or a full drain interval: the thread drains them at
+        // its next look. False while chunks only wait for more of their kind.
+        bool drainDue() const noexcept { return drainPointReached() && pendingChunks() > 0; }
 
-        // Wakes the thread (juce::Thread::notify does not reach it).
-        void wake() noexcept { wakeEvent.signal(); }
+        // Other threads than the audio thread: one drain step now, whatever waits.
+        void wake() noexcept
+        {
+            drainRequested.store (true);
+            notify();
+        }
 
-        // The stages changed under the input lock: the next push wakes the thread, and so does
-        // this call, since chunks already waiting may now complete a hop.
-        void hopsChanged() noexcept;
+        // The stages changed under the input lock: the thread's next look drains what waits,
+        // since those chunks may now complete a hop.
+        void hopsChanged (double sampleRate) noexcept;
 
-        // Wakes per second stay near the frame rate, and the ring never holds more than this
-        // many chunks that no wake-up asked for.
-        static constexpr int wakeChunkInterval = maxChunksPerWake / 2;
+        // How long the thread sleeps after a look: while chunks arrive, until the pushes should
+        // reach the next drain point (between 1 and maxLookMs); while none arrive, twice as
+        // long as the last sleep, up to maxIdleLookMs. A look costs a schedule whether or not it
+        // finds work, so an idle analyser looks ten times a second and an active one about
+        // once per hop.
+        static int nextSleepMs (bool chunksArrived, int lastSleepMs, std::int64_t samplesMissing,
+                                double samplesPerMs) noexcept;
+        static constexpr int maxLookMs = 50;
+        static constexpr int maxIdleLookMs = 100;
+        // Chunks short of a hop are drained once this many have gathered, so the ring never
+        // fills and the DC level keeps up.
+        static constexpr int drainChunkInterval = maxChunksPerWake / 2;
 
     private:
-        // Under the input lock, after a drain: where the producer's next wake-up is due.
-        void scheduleWake (std::int64_t drainedChunks, std::int64_t drainedSampleCount) noexcept;
-        bool wakeDue() const noexcept;
+        // Under the input lock, after a drain: the producer's totals at which the next drain is due.
+        void scheduleDrain (std::int64_t drainedChunks, std::int64_t drainedSampleCount) noexcept;
+        bool drainPointReached() const noexcept;
 
         // Written by the audio thread: see AudioThreadPages.
         hvn::AudioThreadArray<SampleChunk<T>> chunks;
         FasterFFTAnalyzerProcessor& owner;
-        // The producer's fields, the consumer's and the wake-up each on a cache line of their
-        // own: a store by one side never takes a line that the other side is using.
+        // The producer's fields and the consumer's each on a cache line of their own: a store by
+        // one side never takes a line that the other side is using.
         alignas (64) std::atomic<std::int64_t> writeIndex { 0 };
         std::int64_t knownReadIndex = 0; // the producer's last look at readIndex
         // Running totals of accepted chunks and samples, counted by the producer.
         std::atomic<std::int64_t> pushedChunks { 0 };
         std::atomic<std::int64_t> pushedSamples { 0 };
-        // juce::Thread::notify takes a mutex; the audio thread must not.
-        alignas (64) hvn::WakeEvent wakeEvent;
         alignas (64) std::atomic<std::int64_t> readIndex { 0 };
-        // The consumer's totals, and the producer's totals at which a wake-up is due (0: at once).
+        // The consumer's totals, and the producer's totals at which a drain is due (0: at once).
         std::int64_t drainedChunks = 0;
         std::int64_t drainedSamples = 0;
-        std::atomic<std::int64_t> wakeAtChunks { 0 };
-        std::atomic<std::int64_t> wakeAtSamples { 0 };
+        std::atomic<std::int64_t> drainAtChunks { 0 };
+        std::atomic<std::int64_t> drainAtSamples { 0 };
+        std::atomic<bool> drainRequested { false };
+        std::atomic<double> samplesPerMs { 0.0 };
     };
 
     explicit FasterFFTAnalyzerProcessor (bool startThread);

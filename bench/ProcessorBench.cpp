@@ -1,6 +1,7 @@
 // The product processor as a host runs it: 48 kHz, 512-sample stereo blocks, four plots visible
-// on the input, at each precision (argument 0 Low, 1 Medium, 2 High), and a reader taking a frame after every block (10.7 ms of
-// audio, the editor's 10 ms tick). Side by side, the same audio through Debian's LSP Spectrum
+// on the input, at each precision (first argument 0 Low, 1 Medium, 2 High; second: the pace, see
+// waitUntilCaughtUp), and a reader taking a frame after every block (10.7 ms of audio, the
+// editor's 10 ms tick). Side by side, the same audio through Debian's LSP Spectrum
 // Analyzer x2 (lsp-plugins-lv2), loaded by a minimal LV2 host in this program.
 //
 // The reported time is the audio thread's CPU time per block (manual time). Counters, in CPU
@@ -9,8 +10,6 @@
 //   analysis_ms_per_s: every other thread of the process (our analysis threads);
 //   total_ms_per_s:    the two together.
 // read_us is one frame read-out through the value exchange (the editor's side, not in total).
-// After each block the benchmark lets the analysis thread catch up with the drains the pushes
-// asked for, as it does in real time, so every hop finds a pending frame request.
 
 #include "product/processor/HvnZenthraAudioProcessor.h"
 
@@ -63,14 +62,50 @@ struct CpuMeter
 };
 
 //==============================================================================
-// The pushes wake the analysis thread at hops; waits for the drain they asked for. Nothing here
-// wakes the thread, so it runs as often as in a host.
+// Two paces, both in the same run:
+//   catch-up (argument 0): blocks as fast as the analysis thread keeps up; after a block whose
+//     pushes reached a drain point the benchmark wakes the thread and waits for the drain. Time
+//     is compressed, so the analysis threads' idle looks (a schedule each) are undercounted.
+//   real time (argument 1): 512 samples every 10.7 ms, as from a host; caches go cold between
+//     blocks and every look counts. Slow: fewer blocks.
 void waitUntilCaughtUp (DualAnalyzer& a)
 {
     auto& thread = a.getStereoAnalyzer().getThread();
     while (thread.drainDue())
+    {
+        thread.wake();
         juce::Thread::sleep (1);
+    }
 }
+
+class RealTimePace
+{
+public:
+    explicit RealTimePace (bool on) : active (on) {}
+
+    void waitForNextBlock()
+    {
+        if (! active)
+            return;
+        deadline += (std::int64_t) std::llround (1e9 * benchBlock / benchRate);
+        const timespec ts { (time_t) (deadline / 1000000000), (long) (deadline % 1000000000) };
+        clock_nanosleep (CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr);
+    }
+
+private:
+    static std::int64_t now()
+    {
+        timespec t {};
+        clock_gettime (CLOCK_MONOTONIC, &t);
+        return (std::int64_t) t.tv_sec * 1000000000 + t.tv_nsec;
+    }
+
+    bool active;
+    std::int64_t deadline = now();
+};
+
+constexpr int catchUpBlocks = 20000;
+constexpr int realTimeBlocks = 3000; // 32 s of audio
 
 void BM_ZenthraProcessBlock (benchmark::State& state)
 {
@@ -89,9 +124,12 @@ void BM_ZenthraProcessBlock (benchmark::State& state)
     double readSeconds = 0.0;
     std::int64_t reads = 0, frames = 0;
 
+    const bool realTime = state.range (1) != 0;
     CpuMeter meter;
+    RealTimePace pace (realTime);
     for (auto _ : state)
     {
+        pace.waitForNextBlock();
         block.clear();
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < benchBlock; ++i)
@@ -106,7 +144,8 @@ void BM_ZenthraProcessBlock (benchmark::State& state)
         const double t1 = threadCpu();
         state.SetIterationTime (t1 - t0);
         meter.addBlock (t1 - t0);
-        waitUntilCaughtUp (p.getInputAnalyzer());
+        if (! realTime)
+            waitUntilCaughtUp (p.getInputAnalyzer());
 
         // The editor's read-out between two blocks.
         const double t2 = threadCpu();
@@ -123,7 +162,8 @@ void BM_ZenthraProcessBlock (benchmark::State& state)
     state.counters["read_us"] = 1e6 * readSeconds / (double) juce::jmax<std::int64_t> (1, reads);
     state.counters["frames_per_s"] = (double) frames / juce::jmax (1e-9, meter.audioSeconds);
 }
-BENCHMARK (BM_ZenthraProcessBlock)->Arg (0)->Arg (1)->Arg (2)->UseManualTime()->Unit (benchmark::kMicrosecond)->Iterations (20000);
+BENCHMARK (BM_ZenthraProcessBlock)->ArgsProduct ({ { 0, 1, 2 }, { 0 } })->UseManualTime()->Unit (benchmark::kMicrosecond)->Iterations (catchUpBlocks);
+BENCHMARK (BM_ZenthraProcessBlock)->ArgsProduct ({ { 0, 1, 2 }, { 1 } })->UseManualTime()->Unit (benchmark::kMicrosecond)->Iterations (realTimeBlocks);
 
 //==============================================================================
 // A minimal LV2 host: the few C declarations of the LV2 headers it needs.
@@ -355,8 +395,10 @@ void BM_LspSpectrumAnalyzerRun (benchmark::State& state)
     const std::vector<std::vector<float>> signal { makeSignal (0), makeSignal (1) };
     int position = 0;
     CpuMeter meter;
+    RealTimePace pace (state.range (0) != 0);
     for (auto _ : state)
     {
+        pace.waitForNextBlock();
         for (size_t ch = 0; ch < inputs.size() && ch < 2; ++ch)
             for (int i = 0; i < benchBlock; ++i)
                 inputs[ch][i] = signal[ch][(size_t) ((position + i) % signalLength)];
@@ -376,6 +418,7 @@ void BM_LspSpectrumAnalyzerRun (benchmark::State& state)
     descriptor->cleanup (instance);
     // The library stays loaded: LSP keeps process-wide state behind.
 }
-BENCHMARK (BM_LspSpectrumAnalyzerRun)->UseManualTime()->Unit (benchmark::kMicrosecond)->Iterations (20000);
+BENCHMARK (BM_LspSpectrumAnalyzerRun)->Arg (0)->UseManualTime()->Unit (benchmark::kMicrosecond)->Iterations (catchUpBlocks);
+BENCHMARK (BM_LspSpectrumAnalyzerRun)->Arg (1)->UseManualTime()->Unit (benchmark::kMicrosecond)->Iterations (realTimeBlocks);
 
 } // namespace

@@ -1,13 +1,12 @@
 // The audio thread's side of the analyser's input: 512-sample stereo blocks handed over as 16
 // chunks of 32, with the analysis thread consuming them (real frames at each precision, a reader
 // asking for every frame). Two producers in the same run:
-//   current: FasterFFTAnalyzerProcessor's own ring, as processBlock feeds it;
+//   current: FasterFFTAnalyzerProcessor's own ring, as processBlock feeds it (no wake-ups);
 //   earlier: the ring as it was before (per-chunk wake, modulo indices, shared index lines, the
 //            consumer storing into slots ahead of the producer), feeding the same analyser.
 // Counter audio_ms_per_s: the producer's CPU per second of stereo 48 kHz audio.
 
 #include "analysis/FasterFFTAnalyzer.h"
-#include "analysis/WakeEvent.h"
 
 #include "BenchSupport.h"
 
@@ -105,7 +104,7 @@ private:
 
     Stereo& analyzer;
     std::int64_t nextTouch = 0;
-    hvn::WakeEvent wakeEvent;
+    juce::WaitableEvent wakeEvent;
     std::atomic<std::int64_t> writeIndex { 0 };
     std::vector<SampleChunk<S_Sample>> chunks;
     std::uint64_t capacity = Stereo::ringSize;

@@ -246,9 +246,12 @@ int main (int argc, char** argv)
     int exitCode = 0;
     {
         const juce::ScopedJuceInitialiser_GUI juceInit;
-        HvnZenthraAudioProcessor source;
+        // On the heap, as a host makes them (the processors' own allocation matters here).
+        auto sourceInstance = std::make_unique<HvnZenthraAudioProcessor>();
+        auto shownInstance = std::make_unique<HvnZenthraAudioProcessor>();
+        auto& source = *sourceInstance;
+        auto& shown = *shownInstance;
         source.setInstanceName ("Source", false);
-        HvnZenthraAudioProcessor shown;
         for (auto* p : { &source, &shown })
         {
             p->prepareToPlay (sampleRate, blockSize);

@@ -36,6 +36,11 @@ private:
     bool kept = false;
 };
 
+// For class-level operator new/delete of objects the audio thread writes into: whole pages, kept
+// out of children and touched once. Throws std::bad_alloc when the system has no memory.
+void* allocateAudioThreadObject (std::size_t bytes);
+void freeAudioThreadObject (void* block, std::size_t bytes) noexcept;
+
 // A fixed number of value-initialised Ts in AudioThreadPages.
 template <typename T>
 class AudioThreadArray

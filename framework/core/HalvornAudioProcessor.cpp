@@ -160,15 +160,29 @@ void HalvornAudioProcessor::prepareToPlay (double newSampleRate, int blockSize)
                            && rendering == "yes";
 
     {
+        const int channels = juce::jmax (1, juce::jmax (getTotalNumInputChannels(), getTotalNumOutputChannels()));
+        const int samples = juce::jmax (1, blockSize);
+        auto storage = std::make_unique<hvn::AudioThreadArray<double>> ((size_t) channels * (size_t) samples);
+        std::vector<double*> pointers ((size_t) channels);
         // The audio thread is not running between prepare calls, but a host may still hold the
         // lock for a block it is finishing.
         const juce::ScopedLock sl (getCallbackLock());
-        const int channels = juce::jmax (getTotalNumInputChannels(), getTotalNumOutputChannels());
-        doubleBuffer.setSize (channels, juce::jmax (1, blockSize), false, false, true);
+        std::swap (doubleStorage, storage);
+        std::swap (doubleChannels, pointers);
+        doubleStorageSamples = samples;
+        referToDoubleStorage (channels, samples);
     }
 
     sampleCounter = 0;
     prepared = true;
+}
+
+void HalvornAudioProcessor::referToDoubleStorage (int channels, int samples) noexcept
+{
+    for (size_t ch = 0; ch < doubleChannels.size(); ++ch)
+        doubleChannels[ch] = doubleStorage->data() + ch * (size_t) doubleStorageSamples;
+    // Channel pointers only: up to 32 channels the buffer keeps them in its own object.
+    doubleBuffer.setDataToReferTo (doubleChannels.data(), channels, samples);
 }
 
 void HalvornAudioProcessor::releaseResources()
@@ -209,8 +223,10 @@ void HalvornAudioProcessor::processFloatBlockAsDouble (juce::AudioBuffer<float>&
     const int n = buffer.getNumSamples();
     const int hostChannels = buffer.getNumChannels();
 
-    // Allocates only when the host sends a larger block than prepareToPlay announced.
-    doubleBuffer.setSize (channels, n, false, false, true);
+    if (doubleStorage != nullptr && n <= doubleStorageSamples && (size_t) channels <= doubleChannels.size())
+        referToDoubleStorage (channels, n);
+    else
+        doubleBuffer.setSize (channels, n, false, false, true); // more than announced: allocates
 
     for (int ch = 0; ch < channels; ++ch)
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/AudioThreadPages.h"
 #include "framework/core/DataInterface.h"
 #include "framework/core/Guarded.h"
 #include "framework/core/ParamController.h"
@@ -54,6 +55,16 @@ public:
     HalvornAudioProcessor (std::unique_ptr<ParamManager> manager, const BusesProperties& buses,
                            const std::vector<int32_t>& hostOrder = {});
     ~HalvornAudioProcessor() override;
+
+    // Processors live in pages of their own that a fork in the host leaves writable: the audio
+    // thread writes into them on every block (see AudioThreadPages).
+    static void* operator new (std::size_t bytes) { return hvn::allocateAudioThreadObject (bytes); }
+    static void* operator new (std::size_t bytes, std::align_val_t) { return hvn::allocateAudioThreadObject (bytes); }
+    static void operator delete (void* block, std::size_t bytes) noexcept { hvn::freeAudioThreadObject (block, bytes); }
+    static void operator delete (void* block, std::size_t bytes, std::align_val_t) noexcept
+    {
+        hvn::freeAudioThreadObject (block, bytes);
+    }
 
     //==============================================================================
     const juce::String getName() const override;
@@ -172,9 +183,13 @@ private:
     void applyFactoryBankAfterUnreadableState();
     void readState (const juce::XmlElement& root);
 
-    // The double-precision copy of a float block; sized in prepareToPlay so that the audio
-    // thread reallocates only when a host sends more than it announced.
+    // The double-precision copy of a float block. It refers to doubleStorage, made in
+    // prepareToPlay for the announced block; only a larger block makes the audio thread allocate.
     juce::AudioBuffer<double> doubleBuffer;
+    std::unique_ptr<hvn::AudioThreadArray<double>> doubleStorage;
+    int doubleStorageSamples = 0;
+    std::vector<double*> doubleChannels;
+    void referToDoubleStorage (int channels, int samples) noexcept;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HalvornAudioProcessor)
 };

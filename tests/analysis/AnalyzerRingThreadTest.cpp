@@ -86,8 +86,8 @@ TEST (AnalyzerRingThread, SeveralTurnsOfTheRingCarryEverySampleUnchanged)
 namespace
 {
 
-// Polls until the condition holds; nothing here calls wake(), so only the producer's own
-// wake-ups can make the thread drain.
+// Polls until the condition holds; nothing here calls wake(), so the thread drains only where
+// its own drain points say.
 template <typename Condition>
 bool eventually (Condition condition)
 {
@@ -102,9 +102,9 @@ bool eventually (Condition condition)
 
 } // namespace
 
-// The audio thread wakes the analyser's thread only when its pushes can matter: at the hop that
-// forms a frame, or when enough chunks have gathered. A wake-up that is due is never lost.
-TEST (AnalyzerRingThread, PushesWakeTheThreadAtHopsAndAfterAFullInterval)
+// The analyser's thread drains the ring when the pushes can matter: at the hop that forms a
+// frame, or when enough chunks have gathered; never for chunks short of both.
+TEST (AnalyzerRingThread, ChunksAreDrainedAtHopsAndAfterAFullInterval)
 {
     const S_Sample chunk[32] = {};
     {
@@ -115,13 +115,13 @@ TEST (AnalyzerRingThread, PushesWakeTheThreadAtHopsAndAfterAFullInterval)
         std::vector<double> frame;
         std::int32_t last = -1;
         a.readSpectrum (frame, last); // raises the request
-        a.pushChunk (chunk, 32);      // the first push after a configure wakes the thread
+        a.pushChunk (chunk, 32);      // the first chunk after a configure is drained at once
         ASSERT_TRUE (eventually ([&] { return a.getThread().pendingChunks() == 0; }));
 
         for (int i = 1; i < 39; ++i)
             a.pushChunk (chunk, 32);
         juce::Thread::sleep (50);
-        EXPECT_EQ (a.getThread().pendingChunks(), 38) << "chunks short of the hop woke the thread";
+        EXPECT_EQ (a.getThread().pendingChunks(), 38) << "chunks short of the hop were drained";
         EXPECT_EQ (a.getFrameNumber(), 0);
 
         a.pushChunk (chunk, 32); // sample 1280: the hop
@@ -144,17 +144,17 @@ TEST (AnalyzerRingThread, PushesWakeTheThreadAtHopsAndAfterAFullInterval)
         ASSERT_TRUE (a.configure (1, 3, false, false, 48000, 1));
         a.pushChunk (chunk, 32);
         ASSERT_TRUE (eventually ([&] { return a.getThread().pendingChunks() == 0; }));
-        for (int i = 0; i < Stereo::AsyncThread::wakeChunkInterval - 1; ++i)
+        for (int i = 0; i < Stereo::AsyncThread::drainChunkInterval - 1; ++i)
             a.pushChunk (chunk, 32);
         juce::Thread::sleep (50);
-        EXPECT_EQ (a.getThread().pendingChunks(), Stereo::AsyncThread::wakeChunkInterval - 1);
+        EXPECT_EQ (a.getThread().pendingChunks(), Stereo::AsyncThread::drainChunkInterval - 1);
         a.pushChunk (chunk, 32);
         EXPECT_TRUE (eventually ([&] { return a.getThread().pendingChunks() == 0; }));
     }
 }
 
-// Chunks that wait for a hop are drained when a new configuration makes them reach one.
-TEST (AnalyzerRingThread, AConfigureWakesTheThreadForChunksAlreadyWaiting)
+// Chunks that wait for a hop are drained after a new configuration, which may make them reach one.
+TEST (AnalyzerRingThread, AConfigureDrainsChunksAlreadyWaiting)
 {
     const S_Sample chunk[32] = {};
     Stereo a (true);
@@ -168,4 +168,32 @@ TEST (AnalyzerRingThread, AConfigureWakesTheThreadForChunksAlreadyWaiting)
 
     ASSERT_TRUE (a.configure (4, 3, false, false, 320, 10)); // N = 32: every chunk completes a hop
     EXPECT_TRUE (eventually ([&] { return a.getThread().pendingChunks() == 0; }));
+}
+
+// After each look the thread sleeps until the pushes should reach its next drain point; an idle
+// analyser backs off to ten looks a second.
+TEST (AnalyzerRingThread, SleepsUntilTheNextDrainPointAndBacksOffWhenIdle)
+{
+    struct Case
+    {
+        bool arrived;
+        int lastSleepMs;
+        std::int64_t missing;
+        double samplesPerMs;
+        int expected;
+    };
+    const Case cases[] = {
+        { true, 10, 1200, 48.0, 25 },  // a hop 1200 samples away at 48 kHz
+        { true, 10, 1201, 48.0, 26 },  // never before the point
+        { true, 10, 100000, 48.0, 50 }, // a far hop: still looks at the chunk interval's pace
+        { true, 50, 0, 48.0, 1 },       // more waits already
+        { true, 50, -500, 48.0, 1 },
+        { true, 50, 480, 0.0, 10 },     // no sample rate yet
+        { false, 10, 480, 48.0, 20 },   // nothing arrived: twice as long
+        { false, 80, 480, 48.0, 100 },
+        { false, 100, 480, 48.0, 100 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (Stereo::AsyncThread::nextSleepMs (c.arrived, c.lastSleepMs, c.missing, c.samplesPerMs), c.expected)
+            << c.arrived << " " << c.lastSleepMs << " " << c.missing << " " << c.samplesPerMs;
 }
