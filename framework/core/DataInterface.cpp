@@ -73,7 +73,7 @@ bool DataInterface::pollReplies()
     if (! anyPending)
         return true;
 
-    if (callbackLock == nullptr)
+    if (callbackLock == nullptr || capturesWithoutCallbackLock())
     {
         capturePendingRequests();
         storeCapturedAnswers();
@@ -120,7 +120,10 @@ bool DataInterface::requestValue (int32_t id)
         return requestRemoteValue (id);
 
     bool capturedNow = false;
-    withCallbackLock ([&] { capturedNow = captureValue (id); });
+    if (capturesWithoutCallbackLock())
+        capturedNow = captureValue (id);
+    else
+        withCallbackLock ([&] { capturedNow = captureValue (id); });
     if (! capturedNow)
         return false;
 

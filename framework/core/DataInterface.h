@@ -113,6 +113,10 @@ public:
     // Message thread, without the callback lock, after captureValue (id) returned true: the
     // answer built from that copy; void for none.
     virtual juce::var makeCapturedValue (int32_t id);
+    // True when captureValue only reads what the audio thread publishes atomically, so it may run
+    // on the message thread without the callback lock. The exchange then never takes that lock
+    // and never asks the audio thread to answer: the editor never makes a block wait.
+    virtual bool capturesWithoutCallbackLock() const { return false; }
 
     // The last answer for each id. Read only where isValid says so, and only after pollReplies
     // or requestValue returned.

@@ -392,13 +392,13 @@ bool HvnZenthraAudioProcessor::captureValue (int32_t id)
     switch (id)
     {
         case idInputIsMono:
-            capturedFlags[idInputIsMono] = inputIsMono;
+            capturedFlags[idInputIsMono] = inputIsMono.load();
             return true;
         case idBypassed:
-            capturedFlags[idBypassed] = bypassed;
+            capturedFlags[idBypassed] = bypassed.load();
             return true;
         case idSidechainActive:
-            capturedFlags[idSidechainActive] = sidechainActive;
+            capturedFlags[idSidechainActive] = sidechainActive.load();
             return true;
         case idInputSpectrum:
         case idSidechainSpectrum:
@@ -410,8 +410,7 @@ bool HvnZenthraAudioProcessor::captureValue (int32_t id)
             capturedBinWidth = inputAnalyzer.getBinWidth();
             return true;
         case idPlaybackStarted:
-            capturedPlaybackStarted = playbackStarted;
-            playbackStarted = false;
+            capturedPlaybackStarted = playbackStarted.exchange (false);
             return true;
         default:
             return false;

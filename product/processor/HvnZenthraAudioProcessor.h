@@ -53,6 +53,8 @@ public:
     juce::var getValue (int32_t id) override;
     bool captureValue (int32_t id) override;
     juce::var makeCapturedValue (int32_t id) override;
+    // Every captured value is an atomic or read under the analysers' own lock.
+    bool capturesWithoutCallbackLock() const override { return true; }
     void setValue (int32_t id, const juce::var& value) override;
 
     static juce::var spectrumToVar (const std::vector<double>& spectrum);
@@ -82,18 +84,20 @@ private:
     uint64_t inputSourcePlots = 0;
     uint64_t sidechainSourcePlots = 0;
     ToneGenerator toneGenerator;
-    bool inputIsMono = false;
-    bool bypassed = false;
+    // Written by the audio thread (and prepareToPlay), read by the value exchange's capture on the
+    // message thread without the callback lock.
+    std::atomic<bool> inputIsMono { false };
+    std::atomic<bool> bypassed { false };
     int32_t inputFrameNumber = 0;
-    // Read and converted on the message thread only (makeCapturedValue).
+    // Read and converted on the message thread only (captureValue and makeCapturedValue).
     std::vector<double> spectrumBuffer;
     // The flags and the bin spacing as the last capture found them.
     bool capturedFlags[3] {};
     double capturedBinWidth = 0.0;
     bool capturedPlaybackStarted = false;
     int32_t sidechainFrameNumber = 0;
-    bool sidechainActive = false;
-    bool playbackStarted = false;
+    std::atomic<bool> sidechainActive { false };
+    std::atomic<bool> playbackStarted { false };
     bool wasPlaying = false;
     // The registry hands the instance out from the end of the base constructor until the start
     // of the base destructor; the value exchange answers only while the engine exists.

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -586,3 +588,46 @@ TEST (ZenthraProcessor, StateRoundTripsThroughTheHostBlob)
 }
 
 } // namespace
+
+// The editor's exchange never takes the callback lock and never asks the audio thread to answer:
+// with a "block" holding the lock on another thread, a poll and a request still answer at once.
+TEST (ZenthraProcessor, TheExchangeAnswersWhileTheAudioThreadHoldsTheCallbackLock)
+{
+    Harness h;
+    h.prepare();
+    h.process (64, sine (1000.0));
+    auto& p = *h;
+
+    std::atomic<bool> holding { false }, done { false }, released { false };
+    std::thread block ([&]
+    {
+        const juce::ScopedLock sl (p.getCallbackLock());
+        holding = true;
+        // Released when the exchange is done, or after a generous bound so a fault cannot hang.
+        for (int i = 0; i < 3000 && ! done; ++i)
+            juce::Thread::sleep (1);
+        released = true;
+    });
+    while (! holding)
+        juce::Thread::yield();
+
+    const int32_t ids[] = { HvnZenthraAudioProcessor::idInputIsMono, HvnZenthraAudioProcessor::idBypassed,
+                            HvnZenthraAudioProcessor::idSidechainActive, HvnZenthraAudioProcessor::idBinSpacing,
+                            HvnZenthraAudioProcessor::idPlaybackStarted };
+    for (auto id : ids)
+        p.postRequest (id);
+    p.pollReplies();
+    const bool pollDoneUnderTheBlock = ! released;
+    const bool requestAnswered = p.requestValue (HvnZenthraAudioProcessor::idBinSpacing);
+    const bool requestDoneUnderTheBlock = ! released;
+    done = true;
+    block.join();
+
+    EXPECT_TRUE (pollDoneUnderTheBlock) << "the poll waited for the callback lock";
+    EXPECT_TRUE (requestDoneUnderTheBlock) << "the request waited for the callback lock";
+    EXPECT_TRUE (requestAnswered);
+    for (auto id : ids)
+        EXPECT_TRUE (p.isValid (id)) << id;
+    EXPECT_GT ((double) p.cache[(size_t) HvnZenthraAudioProcessor::idBinSpacing], 0.0);
+    EXPECT_TRUE ((bool) p.cache[(size_t) HvnZenthraAudioProcessor::idPlaybackStarted]) << "the prepare's start";
+}
