@@ -138,6 +138,23 @@ public:
     explicit OpenGLPlot (ShaderResourceLookup lookup = nullptr);
     ~OpenGLPlot() override;
 
+    // Around anything that moves the plot to another window (full screen and back). JUCE's X11
+    // context registers a repaint listener with the window it was made on and, when the plot
+    // moves on, removes it from the new window instead: an expose of the old window then calls
+    // into a destroyed object. Detaching while still on the old window removes it there; the
+    // context is made again on the new one.
+    class ScopedWindowMove
+    {
+    public:
+        explicit ScopedWindowMove (OpenGLPlot& p) : plot (p) { plot.openGLContext.detach(); }
+        ~ScopedWindowMove() { plot.openGLContext.attachTo (plot); }
+        ScopedWindowMove (const ScopedWindowMove&) = delete;
+        ScopedWindowMove& operator= (const ScopedWindowMove&) = delete;
+
+    private:
+        OpenGLPlot& plot;
+    };
+
     void paint (juce::Graphics&) override {}
     void resized() override;
     void initialise() override;

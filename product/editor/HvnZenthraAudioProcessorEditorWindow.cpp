@@ -247,7 +247,10 @@ void HvnZenthraAudioProcessorEditor::enterFullScreen()
     savedParent = getParentComponent();
     savedBounds = getBounds();
 
-    addToDesktop (0);
+    {
+        const OpenGLPlot::ScopedWindowMove move (display.plot);
+        addToDesktop (0);
+    }
 
     const auto wrapper = processor.wrapperType;
     if (wrapper == juce::AudioProcessor::wrapperType_VST || wrapper == juce::AudioProcessor::wrapperType_AudioUnit)
@@ -288,7 +291,10 @@ void HvnZenthraAudioProcessorEditor::exitFullScreen()
 
     // The host may have destroyed the old parent meanwhile; then the editor stays on its own.
     if (auto* parent = savedParent.getComponent())
+    {
+        const OpenGLPlot::ScopedWindowMove move (display.plot);
         parent->addAndMakeVisible (this);
+    }
 
     setBounds (getX(), getY(), savedBounds.getWidth(), savedBounds.getHeight());
     setBounds (savedBounds);

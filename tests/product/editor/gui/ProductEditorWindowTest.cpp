@@ -1,5 +1,6 @@
 #include "product/editor/EditorTestFixture.h"
 #include "product/editor/gui/HostWindow.h"
+#include "product/editor/gui/XExpose.h"
 #include "product/processor/ProcessorHarness.h"
 
 #include "support/MessageLoop.h"
@@ -11,7 +12,46 @@ using namespace editortest21;
 namespace
 {
 using hvntest::pumpUntil;
+
+// Asks the X server to expose the whole window, as an uncovering window does, and lets JUCE
+// handle the events.
+void exposeWindow (juce::Component& window)
+{
+    ASSERT_NE (window.getPeer(), nullptr);
+    ASSERT_TRUE (hvntest::exposeNativeWindow (window.getPeer()->getNativeHandle()));
+    pumpUntil ([] { return false; }, 200);
+}
 } // namespace
+
+// The plot's OpenGL context moves with the editor between the host's window and its own full
+// screen window. Each move must leave nothing of it behind on the window it left: an expose of
+// the host's window while full screen, and after coming back, must reach no context that is gone.
+TEST_F (ProductEditorTest, ExposingTheHostWindowAfterFullScreenMovesReachesNoOldContext)
+{
+    auto editor = std::make_unique<HvnZenthraAudioProcessorEditor> (*processor);
+    juce::Component host;
+    showInHostWindow (host, *editor);
+    pumpUntil ([&] { return editor->frameCount > 5; }, 3000);
+
+    for (int round = 0; round < 3; ++round)
+    {
+        editor->enterFullScreen();
+        ASSERT_TRUE (editor->fullScreen);
+        pumpUntil ([] { return false; }, 100);
+        exposeWindow (host);
+        editor->exitFullScreen();
+        pumpUntil ([] { return false; }, 100);
+        exposeWindow (*editor);
+        exposeWindow (host);
+    }
+    EXPECT_EQ (editor->getParentComponent(), &host);
+    const int drawn = editor->display.plot.framesDrawn.load();
+    editor->display.plot.requestFrame();
+    EXPECT_TRUE (pumpUntil ([&] { return editor->display.plot.framesDrawn.load() > drawn; }, 3000))
+        << "the plot draws again in the host's window";
+    editor.reset();
+    host.removeFromDesktop();
+}
 
 // The editor on the desktop with its OpenGL plot and its own tick thread, then closed.
 TEST_F (ProductEditorTest, OpensTicksAndClosesOnTheDesktop)
