@@ -23,3 +23,10 @@ bool DualAnalyzer::readSpectrum (std::vector<double>& out, std::int32_t& lastFra
 {
     return isStereoInput() ? stereo.readSpectrum (out, lastFrame) : mono.readSpectrum (out, lastFrame);
 }
+
+void DualAnalyzer::requestConfigure (std::uint32_t overlap, std::int32_t windowKind, bool secondFft, double sampleRate,
+                                     double resolution) noexcept
+{
+    stereo.requestConfigure (overlap, windowKind, secondFft, true, sampleRate, resolution);
+    mono.requestConfigure (overlap, windowKind, secondFft, true, sampleRate, resolution);
+}

@@ -12,6 +12,10 @@ public:
     // Both analysers, stereo first, always with the DC level on. False when either refused.
     bool configure (std::uint32_t overlap, std::int32_t windowKind, bool secondFft, double sampleRate, double resolution);
 
+    // The same for the audio thread: both analysers' threads make it at their next look.
+    void requestConfigure (std::uint32_t overlap, std::int32_t windowKind, bool secondFft, double sampleRate,
+                           double resolution) noexcept;
+
     void reset();
 
     bool readSpectrum (std::vector<double>& out, std::int32_t& lastFrame);

@@ -209,6 +209,7 @@ void FasterFFTAnalyzerProcessor<T>::AsyncThread::run()
     {
         // Only wake() and a stop request shorten the sleep; the audio thread never does.
         wait (sleepMs);
+        owner.applyConfigureRequest();
         const auto pushed = pushedChunks.load (std::memory_order_acquire);
         const bool arrived = pushed != pushedAtLastLook;
         pushedAtLastLook = pushed;
@@ -385,6 +386,8 @@ bool FasterFFTAnalyzerProcessor<T>::configure (std::uint32_t overlap, std::int32
         return false;
 
     const juce::ScopedLock inLock (inputLock);
+    // A request made before this configure is out of date.
+    requestHandled = std::max (requestHandled, requestSequence.load (std::memory_order_acquire) & ~std::uint64_t (1));
     binWidth.store (sampleRate / n);
     bool ok = longStage.prepare (n, (int) overlap, windowKind);
 
@@ -428,6 +431,54 @@ bool FasterFFTAnalyzerProcessor<T>::configure (std::uint32_t overlap, std::int32
     dcLevelOn = dcLevel;
     thread.hopsChanged (sampleRate);
     return ok;
+}
+
+template <typename T>
+void FasterFFTAnalyzerProcessor<T>::requestConfigure (std::uint32_t overlap, std::int32_t windowKind, bool secondFft,
+                                                      bool dcLevel, double sampleRate, double resolution) noexcept
+{
+    const auto s = requestSequence.load (std::memory_order_relaxed);
+    requestSequence.store (s + 1, std::memory_order_relaxed);
+    std::atomic_thread_fence (std::memory_order_release);
+    requestedOverlap.store (overlap, std::memory_order_relaxed);
+    requestedWindowKind.store (windowKind, std::memory_order_relaxed);
+    requestedSecondFft.store (secondFft, std::memory_order_relaxed);
+    requestedDcLevel.store (dcLevel, std::memory_order_relaxed);
+    requestedSampleRate.store (sampleRate, std::memory_order_relaxed);
+    requestedResolution.store (resolution, std::memory_order_relaxed);
+    requestSequence.store (s + 2, std::memory_order_release);
+}
+
+template <typename T>
+void FasterFFTAnalyzerProcessor<T>::applyConfigureRequest()
+{
+    if (requestSequence.load (std::memory_order_acquire) == 0)
+        return;
+
+    const juce::ScopedLock inLock (inputLock);
+    for (;;)
+    {
+        const auto s = requestSequence.load (std::memory_order_acquire);
+        if (s <= requestHandled)
+            return;
+        if ((s & 1) != 0)
+        {
+            juce::Thread::yield(); // a request is being written
+            continue;
+        }
+        const auto overlap = requestedOverlap.load (std::memory_order_relaxed);
+        const auto windowKind = requestedWindowKind.load (std::memory_order_relaxed);
+        const bool secondFft = requestedSecondFft.load (std::memory_order_relaxed);
+        const bool dcLevel = requestedDcLevel.load (std::memory_order_relaxed);
+        const double sampleRate = requestedSampleRate.load (std::memory_order_relaxed);
+        const double resolution = requestedResolution.load (std::memory_order_relaxed);
+        std::atomic_thread_fence (std::memory_order_acquire);
+        if (requestSequence.load (std::memory_order_relaxed) != s)
+            continue;
+        configure (overlap, windowKind, secondFft, dcLevel, sampleRate, resolution);
+        requestHandled = std::max (requestHandled, s);
+        return;
+    }
 }
 
 template <typename T>

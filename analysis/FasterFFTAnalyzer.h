@@ -210,6 +210,14 @@ public:
     // Audio thread: never allocates, never locks. count is clamped to 0 .. 32.
     void pushChunk (const T* samples, std::int32_t count) noexcept;
 
+    // The audio thread's form of configure: never allocates, never waits. The analyser's thread
+    // makes the configuration at its next look (a configure made meanwhile replaces it).
+    // Callers never overlap (they hold the processor's callback lock).
+    void requestConfigure (std::uint32_t overlap, std::int32_t windowKind, bool secondFft, bool dcLevel,
+                           double sampleRate, double resolution) noexcept;
+    // The analyser's thread, at each look; tests call it for a thread-less analyser.
+    void applyConfigureRequest();
+
     // Consumes one chunk. The thread calls it with the input lock held; FileSpectrumAverager and
     // tests call it directly. Marks (NoAnalyzerStepMarks or AnalyzerStepClock) is told the end of
     // each step, so that a benchmark can see where the time goes.
@@ -259,6 +267,14 @@ private:
     juce::CriticalSection outputLock;
     std::atomic<bool> frameRequested { false };
     std::atomic<std::int32_t> frameNumber { 0 };
+    // The request of requestConfigure: a sequence that is odd while it is written, then its fields.
+    std::atomic<std::uint64_t> requestSequence { 0 };
+    std::atomic<std::uint32_t> requestedOverlap { 0 };
+    std::atomic<std::int32_t> requestedWindowKind { 0 };
+    std::atomic<bool> requestedSecondFft { false }, requestedDcLevel { false };
+    std::atomic<double> requestedSampleRate { 0.0 }, requestedResolution { 0.0 };
+    // Under the input lock: the newest request made or dropped by a configure.
+    std::uint64_t requestHandled = 0;
     AsyncThread thread;
     bool secondFftOn = false;
     FftStage<T> shortStage;

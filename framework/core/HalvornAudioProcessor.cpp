@@ -190,23 +190,37 @@ void HalvornAudioProcessor::releaseResources()
     prepared = false;
 }
 
+namespace
+{
+struct InsideProcessBlock
+{
+    explicit InsideProcessBlock (bool& f) noexcept : flag (f) { flag = true; }
+    ~InsideProcessBlock() { flag = false; }
+    bool& flag;
+};
+} // namespace
+
 void HalvornAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    const InsideProcessBlock inside (insideProcessBlock);
     processFloatBlockAsDouble (buffer, midi, false);
 }
 
 void HalvornAudioProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
 {
+    const InsideProcessBlock inside (insideProcessBlock);
     processDoubleBlock (buffer, midi, false);
 }
 
 void HalvornAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    const InsideProcessBlock inside (insideProcessBlock);
     processFloatBlockAsDouble (buffer, midi, true);
 }
 
 void HalvornAudioProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
 {
+    const InsideProcessBlock inside (insideProcessBlock);
     processDoubleBlock (buffer, midi, true);
 }
 

@@ -124,6 +124,9 @@ public:
     void dispatchParameterChanges();
     // Audio thread, once per chunk of at most 32 samples; the callback lock is held.
     void processBlockChunk (int32_t numSamples);
+    // True while processBlock runs: a parameter change dispatched now runs on the audio thread.
+    // Read with the callback lock held (processBlock holds it too).
+    bool isInsideProcessBlock() const noexcept { return insideProcessBlock; }
     // Editor value changes outside the host: records undo, sets, tries to dispatch, tells the host.
     Parameter& setParameterFromEditor (int32_t index, float normalisedValue);
     // After bank operations: priority dispatch under the callback lock, then tell the host.
@@ -186,6 +189,7 @@ private:
     // The double-precision copy of a float block. It refers to doubleStorage, made in
     // prepareToPlay for the announced block; only a larger block makes the audio thread allocate.
     juce::AudioBuffer<double> doubleBuffer;
+    bool insideProcessBlock = false;
     std::unique_ptr<hvn::AudioThreadArray<double>> doubleStorage;
     int doubleStorageSamples = 0;
     std::vector<double*> doubleChannels;

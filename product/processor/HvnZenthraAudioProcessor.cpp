@@ -365,6 +365,13 @@ void HvnZenthraAudioProcessor::reconfigureAnalyzers()
     const bool secondFft = precision == 2;
     const auto resolution = resolutionForPrecision[precision];
 
+    // On the audio thread a configure would allocate: the analysers' threads make it instead.
+    if (isInsideProcessBlock())
+    {
+        inputAnalyzer.requestConfigure (overlap, windowKind, secondFft, sampleRate, resolution);
+        sidechainAnalyzer.requestConfigure (overlap, windowKind, secondFft, sampleRate, resolution);
+        return;
+    }
     inputAnalyzer.configure (overlap, windowKind, secondFft, sampleRate, resolution);
     sidechainAnalyzer.configure (overlap, windowKind, secondFft, sampleRate, resolution);
 }

@@ -197,3 +197,36 @@ TEST (AnalyzerRingThread, SleepsUntilTheNextDrainPointAndBacksOffWhenIdle)
         EXPECT_EQ (Stereo::AsyncThread::nextSleepMs (c.arrived, c.lastSleepMs, c.missing, c.samplesPerMs), c.expected)
             << c.arrived << " " << c.lastSleepMs << " " << c.missing << " " << c.samplesPerMs;
 }
+
+// The audio thread's configure only leaves a request: the analyser's thread makes it, and a
+// configure made meanwhile (a prepare) wins over an older request.
+TEST (AnalyzerRingThread, ConfigureRequestsAreMadeByTheThreadAndOlderOnesDropped)
+{
+    {
+        Stereo a (false);
+        ASSERT_TRUE (a.configure (4, 3, false, false, 48000, 10));
+        a.requestConfigure (4, 3, false, false, 48000, 5);
+        EXPECT_EQ (a.getFftSize(), 4800) << "a request changes nothing by itself";
+        a.applyConfigureRequest();
+        EXPECT_EQ (a.getFftSize(), 9600);
+        a.applyConfigureRequest(); // made once
+        ASSERT_TRUE (a.configure (4, 3, false, false, 48000, 10));
+        a.applyConfigureRequest();
+        EXPECT_EQ (a.getFftSize(), 4800);
+
+        a.requestConfigure (4, 3, false, false, 48000, 2.5);
+        a.requestConfigure (4, 3, false, false, 48000, 5); // the newest counts
+        ASSERT_TRUE (a.configure (4, 3, false, false, 96000, 20));
+        a.applyConfigureRequest();
+        EXPECT_EQ (a.getFftSize(), 4800) << "a request older than the last configure was made";
+        a.requestConfigure (4, 3, false, false, 48000, 2.5);
+        a.applyConfigureRequest();
+        EXPECT_EQ (a.getFftSize(), 19200);
+    }
+    {
+        Stereo a (true);
+        ASSERT_TRUE (a.configure (4, 3, false, false, 48000, 10));
+        a.requestConfigure (4, 3, false, false, 48000, 5);
+        EXPECT_TRUE (eventually ([&] { return a.getFftSize() == 9600; })) << "the thread made the request";
+    }
+}

@@ -231,4 +231,44 @@ TEST (AudioThreadHeap, NoAllocationInProcessBlockWhileTheEditorTicks)
 
     EXPECT_EQ (heapCalls.load(), 0);
 }
+
+// Precision and window changes that the audio thread dispatches (the host's or the editor's
+// thread found the callback lock taken): the analysers are rebuilt, but not on the audio thread.
+TEST (AudioThreadHeap, NoAllocationWhenTheAudioThreadDispatchesAPrecisionChange)
+{
+    hvntest::clearTestHome();
+    GlobalSettingsStore::releaseDocument();
+    const long before = heapCalls.load();
+    {
+        HvnZenthraAudioProcessor other;
+        HvnZenthraAudioProcessor processor;
+        for (auto* p : { &other, &processor })
+            p->prepareToPlay (48000.0, 128);
+        setParameter (processor, plotParamIndex (0, plotParamVisible), 1);
+
+        HostAudioThread audio (other, processor);
+        struct Case
+        {
+            int precision, window, fftSize;
+        };
+        for (const auto c : { Case { 2, 1, 19200 }, Case { 0, 3, 4800 }, Case { 1, 0, 9600 } })
+        {
+            {
+                // Set as a host thread does whose try for the callback lock failed.
+                const juce::ScopedLock sl (processor.controller.lock);
+                processor.controller.paramManager->getParameter (paramFftPrecision).setValue (true, (double) c.precision);
+                processor.controller.paramManager->getParameter (paramFftWindowType).setValue (true, (double) c.window);
+            }
+            EXPECT_TRUE (hvntest::pumpUntil ([&]
+            {
+                return processor.getInputAnalyzer().getStereoAnalyzer().getFftSize() == c.fftSize
+                    && processor.getSidechainAnalyzer().getMonoAnalyzer().getFftSize() == c.fftSize;
+            }, 10000)) << c.precision;
+        }
+        EXPECT_GT (audio.blocks.load(), 0);
+    }
+    GlobalSettingsStore::releaseDocument();
+    EXPECT_EQ (heapCalls.load() - before, 0);
+}
 } // namespace
+
