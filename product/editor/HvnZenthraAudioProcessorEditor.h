@@ -196,6 +196,9 @@ public:
     HvnZenthraAudioProcessor& zenthraProcessor;
 
     bool commandKeyDown = false, shiftKeyDown = false, altKeyDown = false;
+    // A stop for the test tone went out after the last target: the next is not sent, since a
+    // control waits for the callback lock (a wait of the audio thread on every tick otherwise).
+    bool toneStopSent = false;
     LookAndFeelCustom customLookAndFeel;
     LookAndFeelGRSlider grSliderLookAndFeel;
     LookAndFeelCustomSymbol symbolLookAndFeel;

@@ -313,11 +313,13 @@ void HvnZenthraAudioProcessorEditor::frameTick()
             target.add ((double) display.horizontalRuler.markerValue);
             target.add (juce::jmin ((double) display.verticalRuler.markerValue, -6.0));
             halvornProcessor.sendControl (HvnZenthraAudioProcessor::controlToneTarget, target);
+            toneStopSent = false;
         }
     }
-    else
+    else if (! toneStopSent)
     {
         halvornProcessor.sendControl (HvnZenthraAudioProcessor::controlToneStop, {});
+        toneStopSent = true;
     }
 
     collectFrames (maskingDirty);

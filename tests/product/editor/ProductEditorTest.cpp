@@ -6,6 +6,8 @@
 #include "framework/editor/StateClipboard.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <cmath>
 
 using namespace editortest21;
@@ -762,4 +764,32 @@ TEST_F (ProductEditorTest, SizeAndLegendSavedWithTheEditorOpenRestoreIntoAFreshI
     auto editor = makeEditor (fresh);
     EXPECT_EQ (editor->getWidth(), 900);
     EXPECT_EQ (editor->getHeight(), 700);
+}
+
+// A tick never waits for the callback lock while no test tone is wanted: with a "block" holding
+// the lock on another thread, ticks go on (the exchange reads atomics; the tone's stop goes out
+// once, not every tick).
+TEST_F (ProductEditorTest, TicksNeverWaitForTheCallbackLockWithoutATone)
+{
+    auto editor = makeEditor (*processor);
+    editor->frameTick(); // the first tick sends the tone's stop
+    editor->frameTick();
+
+    std::atomic<bool> holding { false }, done { false }, released { false };
+    std::thread block ([&]
+    {
+        const juce::ScopedLock sl (processor->getCallbackLock());
+        holding = true;
+        for (int i = 0; i < 3000 && ! done; ++i)
+            juce::Thread::sleep (1);
+        released = true;
+    });
+    while (! holding)
+        juce::Thread::yield();
+    for (int i = 0; i < 5; ++i)
+        editor->frameTick();
+    const bool ticksDoneUnderTheBlock = ! released;
+    done = true;
+    block.join();
+    EXPECT_TRUE (ticksDoneUnderTheBlock) << "a tick waited for the callback lock";
 }
