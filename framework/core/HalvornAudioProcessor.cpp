@@ -160,15 +160,14 @@ void HalvornAudioProcessor::prepareToPlay (double newSampleRate, int blockSize)
                            && rendering == "yes";
 
     {
-        const int channels = juce::jmax (1, juce::jmax (getTotalNumInputChannels(), getTotalNumOutputChannels()));
+        const int channels = juce::jlimit (1, maxDoubleChannels, juce::jmax (getTotalNumInputChannels(), getTotalNumOutputChannels()));
         const int samples = juce::jmax (1, blockSize);
         auto storage = std::make_unique<hvn::AudioThreadArray<double>> ((size_t) channels * (size_t) samples);
-        std::vector<double*> pointers ((size_t) channels);
         // The audio thread is not running between prepare calls, but a host may still hold the
         // lock for a block it is finishing.
         const juce::ScopedLock sl (getCallbackLock());
         std::swap (doubleStorage, storage);
-        std::swap (doubleChannels, pointers);
+        doubleStorageChannels = channels;
         doubleStorageSamples = samples;
         referToDoubleStorage (channels, samples);
     }
@@ -179,10 +178,10 @@ void HalvornAudioProcessor::prepareToPlay (double newSampleRate, int blockSize)
 
 void HalvornAudioProcessor::referToDoubleStorage (int channels, int samples) noexcept
 {
-    for (size_t ch = 0; ch < doubleChannels.size(); ++ch)
-        doubleChannels[ch] = doubleStorage->data() + ch * (size_t) doubleStorageSamples;
+    for (int ch = 0; ch < doubleStorageChannels; ++ch)
+        doubleChannels[ch] = doubleStorage->data() + (size_t) ch * (size_t) doubleStorageSamples;
     // Channel pointers only: up to 32 channels the buffer keeps them in its own object.
-    doubleBuffer.setDataToReferTo (doubleChannels.data(), channels, samples);
+    doubleBuffer.setDataToReferTo (doubleChannels, channels, samples);
 }
 
 void HalvornAudioProcessor::releaseResources()
@@ -237,7 +236,7 @@ void HalvornAudioProcessor::processFloatBlockAsDouble (juce::AudioBuffer<float>&
     const int n = buffer.getNumSamples();
     const int hostChannels = buffer.getNumChannels();
 
-    if (doubleStorage != nullptr && n <= doubleStorageSamples && (size_t) channels <= doubleChannels.size())
+    if (doubleStorage != nullptr && n <= doubleStorageSamples && channels <= doubleStorageChannels)
         referToDoubleStorage (channels, n);
     else
         doubleBuffer.setSize (channels, n, false, false, true); // more than announced: allocates

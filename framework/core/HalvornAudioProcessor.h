@@ -192,7 +192,10 @@ private:
     bool insideProcessBlock = false;
     std::unique_ptr<hvn::AudioThreadArray<double>> doubleStorage;
     int doubleStorageSamples = 0;
-    std::vector<double*> doubleChannels;
+    // In the processor's own pages (see operator new), as the audio thread rewrites them.
+    static constexpr int maxDoubleChannels = 32;
+    double* doubleChannels[maxDoubleChannels] {};
+    int doubleStorageChannels = 0;
     void referToDoubleStorage (int channels, int samples) noexcept;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HalvornAudioProcessor)
