@@ -4,10 +4,9 @@
 #include "product/processor/ZenthraParameters.h"
 
 #include "framework/editor/StateClipboard.h"
+#include "support/LockHeldElsewhere.h"
 
 #include <algorithm>
-#include <atomic>
-#include <thread>
 #include <cmath>
 
 using namespace editortest21;
@@ -775,21 +774,12 @@ TEST_F (ProductEditorTest, TicksNeverWaitForTheCallbackLockWithoutATone)
     editor->frameTick(); // the first tick sends the tone's stop
     editor->frameTick();
 
-    std::atomic<bool> holding { false }, done { false }, released { false };
-    std::thread block ([&]
+    bool ticksDoneUnderTheBlock = false;
     {
-        const juce::ScopedLock sl (processor->getCallbackLock());
-        holding = true;
-        for (int i = 0; i < 3000 && ! done; ++i)
-            juce::Thread::sleep (1);
-        released = true;
-    });
-    while (! holding)
-        juce::Thread::yield();
-    for (int i = 0; i < 5; ++i)
-        editor->frameTick();
-    const bool ticksDoneUnderTheBlock = ! released;
-    done = true;
-    block.join();
+        const hvntest::LockHeldElsewhere block (processor->getCallbackLock());
+        for (int i = 0; i < 5; ++i)
+            editor->frameTick();
+        ticksDoneUnderTheBlock = block.stillHeld();
+    }
     EXPECT_TRUE (ticksDoneUnderTheBlock) << "a tick waited for the callback lock";
 }

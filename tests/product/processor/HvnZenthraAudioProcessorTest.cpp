@@ -4,11 +4,11 @@
 #include "framework/core/GlobalSettingsStore.h"
 #include "product/editor/HvnZenthraAudioProcessorEditor.h"
 #include "product/processor/ZenthraChunks.h"
+#include "support/LockHeldElsewhere.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <thread>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -598,18 +598,7 @@ TEST (ZenthraProcessor, TheExchangeAnswersWhileTheAudioThreadHoldsTheCallbackLoc
     h.process (64, sine (1000.0));
     auto& p = *h;
 
-    std::atomic<bool> holding { false }, done { false }, released { false };
-    std::thread block ([&]
-    {
-        const juce::ScopedLock sl (p.getCallbackLock());
-        holding = true;
-        // Released when the exchange is done, or after a generous bound so a fault cannot hang.
-        for (int i = 0; i < 3000 && ! done; ++i)
-            juce::Thread::sleep (1);
-        released = true;
-    });
-    while (! holding)
-        juce::Thread::yield();
+    auto block = std::make_unique<hvntest::LockHeldElsewhere> (p.getCallbackLock());
 
     const int32_t ids[] = { HvnZenthraAudioProcessor::idInputIsMono, HvnZenthraAudioProcessor::idBypassed,
                             HvnZenthraAudioProcessor::idSidechainActive, HvnZenthraAudioProcessor::idBinSpacing,
@@ -617,11 +606,10 @@ TEST (ZenthraProcessor, TheExchangeAnswersWhileTheAudioThreadHoldsTheCallbackLoc
     for (auto id : ids)
         p.postRequest (id);
     p.pollReplies();
-    const bool pollDoneUnderTheBlock = ! released;
+    const bool pollDoneUnderTheBlock = block->stillHeld();
     const bool requestAnswered = p.requestValue (HvnZenthraAudioProcessor::idBinSpacing);
-    const bool requestDoneUnderTheBlock = ! released;
-    done = true;
-    block.join();
+    const bool requestDoneUnderTheBlock = block->stillHeld();
+    block.reset();
 
     EXPECT_TRUE (pollDoneUnderTheBlock) << "the poll waited for the callback lock";
     EXPECT_TRUE (requestDoneUnderTheBlock) << "the request waited for the callback lock";
