@@ -10,6 +10,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+ #include <emmintrin.h>
+#endif
+
 namespace hvn
 {
 const char* const productName = "HVN Quillo";
@@ -191,6 +195,38 @@ void HalvornAudioProcessor::releaseResources()
 
 namespace
 {
+// The two conversions run on every channel of every block: four at a time where SSE2 is there
+// (the compiler leaves the plain loops scalar at this optimisation level). Same results.
+void floatToDouble (const float* src, double* dst, int n) noexcept
+{
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= n; i += 4)
+    {
+        const __m128 f = _mm_loadu_ps (src + i);
+        _mm_storeu_pd (dst + i, _mm_cvtps_pd (f));
+        _mm_storeu_pd (dst + i + 2, _mm_cvtps_pd (_mm_movehl_ps (f, f)));
+    }
+#endif
+    for (; i < n; ++i)
+        dst[i] = (double) src[i];
+}
+
+void doubleToFloat (const double* src, float* dst, int n) noexcept
+{
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= n; i += 4)
+    {
+        const __m128 low = _mm_cvtpd_ps (_mm_loadu_pd (src + i));
+        const __m128 high = _mm_cvtpd_ps (_mm_loadu_pd (src + i + 2));
+        _mm_storeu_ps (dst + i, _mm_movelh_ps (low, high));
+    }
+#endif
+    for (; i < n; ++i)
+        dst[i] = (float) src[i];
+}
+
 struct InsideProcessBlock
 {
     explicit InsideProcessBlock (bool& f) noexcept : flag (f) { flag = true; }
@@ -246,9 +282,7 @@ void HalvornAudioProcessor::processFloatBlockAsDouble (juce::AudioBuffer<float>&
         auto* dst = doubleBuffer.getWritePointer (ch);
         if (ch < ins && ch < hostChannels)
         {
-            const auto* src = buffer.getReadPointer (ch);
-            for (int i = 0; i < n; ++i)
-                dst[i] = (double) src[i];
+            floatToDouble (buffer.getReadPointer (ch), dst, n);
         }
         else
         {
@@ -260,12 +294,7 @@ void HalvornAudioProcessor::processFloatBlockAsDouble (juce::AudioBuffer<float>&
     processDoubleBlock (doubleBuffer, midi, bypassed);
 
     for (int ch = 0; ch < outs && ch < hostChannels; ++ch)
-    {
-        const auto* src = doubleBuffer.getReadPointer (ch);
-        auto* dst = buffer.getWritePointer (ch);
-        for (int i = 0; i < n; ++i)
-            dst[i] = (float) src[i];
-    }
+        doubleToFloat (doubleBuffer.getReadPointer (ch), buffer.getWritePointer (ch), n);
 }
 
 juce::AudioProcessorParameter* HalvornAudioProcessor::getBypassParameter() const

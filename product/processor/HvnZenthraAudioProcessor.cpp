@@ -223,8 +223,7 @@ void HvnZenthraAudioProcessor::processStereoChunks (const juce::AudioBuffer<doub
     {
         const double* left = view.getReadPointer (0, start);
         const double* right = view.getNumChannels() >= 2 ? view.getReadPointer (1, start) : left;
-        for (int i = 0; i < count; ++i)
-            chunk[i] = S_Sample (left[i], right[i]);
+        interleave (left, right, chunk, count);
         sanitiseChunk (chunk, count);
     };
 
@@ -233,15 +232,20 @@ void HvnZenthraAudioProcessor::processStereoChunks (const juce::AudioBuffer<doub
         S_Sample inputChunk[chunkLength];
         S_Sample sidechainChunk[chunkLength];
 
+        // Read per chunk: a dispatch at the end of the last one may have changed the plots.
+        const bool analysing = (visiblePlots & plotBits) != 0;
+        const bool toSidechainAnalyzer = analysing && (sidechainSourcePlots & plotBits) != 0;
+
         load (input, inputChunk, start, count);
-        if (sidechain != nullptr)
+        // The sidechain's samples go nowhere else: read them only when a plot shows them.
+        if (sidechain != nullptr && toSidechainAnalyzer)
             load (*sidechain, sidechainChunk, start, count);
 
-        if ((visiblePlots & plotBits) != 0)
+        if (analysing)
         {
             if ((inputSourcePlots & plotBits) != 0)
                 inputAnalyzer.getStereoAnalyzer().pushChunk (inputChunk, count);
-            if ((sidechainSourcePlots & plotBits) != 0)
+            if (toSidechainAnalyzer)
                 sidechainAnalyzer.getStereoAnalyzer().pushChunk (sidechain != nullptr ? sidechainChunk : inputChunk, count);
         }
 
@@ -285,15 +289,18 @@ void HvnZenthraAudioProcessor::processMonoChunks (const juce::AudioBuffer<double
         alignas (16) double inputChunk[chunkLength];
         alignas (16) double sidechainChunk[chunkLength];
 
+        const bool analysing = (visiblePlots & plotBits) != 0;
+        const bool toSidechainAnalyzer = analysing && (sidechainSourcePlots & plotBits) != 0;
+
         load (input, inputChunk, start, count);
-        if (sidechain != nullptr)
+        if (sidechain != nullptr && toSidechainAnalyzer)
             load (*sidechain, sidechainChunk, start, count);
 
-        if ((visiblePlots & plotBits) != 0)
+        if (analysing)
         {
             if ((inputSourcePlots & plotBits) != 0)
                 inputAnalyzer.getMonoAnalyzer().pushChunk (inputChunk, count);
-            if ((sidechainSourcePlots & plotBits) != 0)
+            if (toSidechainAnalyzer)
                 sidechainAnalyzer.getMonoAnalyzer().pushChunk (sidechain != nullptr ? sidechainChunk : inputChunk, count);
         }
 

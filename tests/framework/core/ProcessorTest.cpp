@@ -242,11 +242,13 @@ TEST_F (ProcessorTest, FloatBlocksRunThroughTheDoubleHookWithUnfilledChannelsCle
         bool monoIn;
         int hostChannels;
         int preparedBlock;
+        int n;
     };
+    // Odd lengths too: the conversions go four samples at a time.
     const Case cases[] = {
-        { "more outputs than inputs", true, 2, 64 },
-        { "host buffer narrower than the inputs", false, 2, 64 },
-        { "block longer than prepared", false, 4, 16 },
+        { "more outputs than inputs", true, 2, 64, 64 },
+        { "host buffer narrower than the inputs", false, 2, 64, 63 },
+        { "block longer than prepared", false, 4, 16, 67 },
     };
 
     for (const auto& c : cases)
@@ -255,7 +257,7 @@ TEST_F (ProcessorTest, FloatBlocksRunThroughTheDoubleHookWithUnfilledChannelsCle
         TestProcessor p (makeBank(), c.monoIn ? TestProcessor::monoInStereoOut() : TestProcessor::stereoBuses());
         p.prepareToPlay (48000.0, c.preparedBlock);
 
-        const int n = 64;
+        const int n = c.n;
         juce::AudioBuffer<float> host (c.hostChannels, n);
         for (int ch = 0; ch < c.hostChannels; ++ch)
             for (int i = 0; i < n; ++i)

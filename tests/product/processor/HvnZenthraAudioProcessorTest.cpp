@@ -50,22 +50,43 @@ TEST (ZenthraChunks, SanitisingSilencesTheWholeChunk)
         { -100000.0, true }, { notANumber, true }, { inf, true }, { -inf, true },
     };
 
+    // Full and short chunks, the bad sample inside a vector step and in the odd tail.
+    const int counts[] = { 32, 7 };
     for (const auto& c : cases)
     {
-        for (int lane = 0; lane < 2; ++lane)
-        {
-            S_Sample stereo[32];
-            for (int i = 0; i < 32; ++i)
-                stereo[i] = S_Sample (0.5, -0.5);
-            (lane == 0 ? stereo[17].left : stereo[17].right) = c.bad;
-            EXPECT_EQ (hvn::zenthra::sanitiseChunk (stereo, 32), c.silenced) << c.bad << " lane " << lane;
-            EXPECT_EQ (stereo[0] == S_Sample (0.0, 0.0), c.silenced) << c.bad;
-            EXPECT_EQ (stereo[31] == S_Sample (0.0, 0.0), c.silenced) << c.bad;
-        }
+        for (const int count : counts)
+            for (const int at : { 1, count - 1 })
+                for (int lane = 0; lane < 2; ++lane)
+                {
+                    S_Sample stereo[32];
+                    for (int i = 0; i < count; ++i)
+                        stereo[i] = S_Sample (0.5, -0.5);
+                    (lane == 0 ? stereo[at].left : stereo[at].right) = c.bad;
+                    EXPECT_EQ (hvn::zenthra::sanitiseChunk (stereo, count), c.silenced) << c.bad << " lane " << lane << " at " << at;
+                    EXPECT_EQ (stereo[0] == S_Sample (0.0, 0.0), c.silenced) << c.bad;
+                    EXPECT_EQ (stereo[count - 1] == S_Sample (0.0, 0.0), c.silenced) << c.bad;
+                }
 
-        double mono[5] = { 0.5, 0.5, 0.5, 0.5, c.bad };
-        EXPECT_EQ (hvn::zenthra::sanitiseChunk (mono, 5), c.silenced) << c.bad;
-        EXPECT_EQ (mono[0] == 0.0, c.silenced) << c.bad;
+        for (const int at : { 1, 4 })
+        {
+            double mono[5] = { 0.5, 0.5, 0.5, 0.5, 0.5 };
+            mono[at] = c.bad;
+            EXPECT_EQ (hvn::zenthra::sanitiseChunk (mono, 5), c.silenced) << c.bad << " at " << at;
+            EXPECT_EQ (mono[0] == 0.0, c.silenced) << c.bad;
+        }
+    }
+}
+
+TEST (ZenthraChunks, InterleavingKeepsEachChannelInItsLane)
+{
+    const double left[] = { 1, 2, 3, 4, 5 };
+    const double right[] = { -1, -2, -3, -4, -5 };
+    for (const int count : { 5, 4, 1 })
+    {
+        S_Sample chunk[5];
+        hvn::zenthra::interleave (left, right, chunk, count);
+        for (int i = 0; i < count; ++i)
+            EXPECT_EQ (chunk[i], S_Sample (left[i], right[i])) << count << " " << i;
     }
 }
 
