@@ -62,7 +62,10 @@ ToneFilter<T>::ToneFilter()
     designScratch.resize (static_cast<std::size_t> (designBlockCount * fftSizeConst));
     gridZ.resize (gridCount);
     gridOmega.resize (gridCount);
-    historyBlock.resize (headroom);
+    // Room for the longest kernel from the start: a new design never allocates, so the audio
+    // thread may make one.
+    kernel.resize (static_cast<std::size_t> (roundUpTo8 (fftSizeConst)));
+    historyBlock.resize (static_cast<std::size_t> (roundUpTo8 (headroom + 2 * fftSizeConst + 8)));
     history = historyBlock.data() + headroom;
 }
 
@@ -218,17 +221,12 @@ void ToneFilter<T>::setKernel (const ToneKernel& designed)
     const int lh = std::max (designed.historyLength, lk);
     const int padded = roundUpTo8 (lk);
 
-    if (lk != kernelLength || padded != kernelPadded)
+    if (padded > (int) kernel.size() || headroom + 2 * lh + 8 > (int) historyBlock.size())
     {
-        hvn::AlignedBuffer<double, 16> fresh;
-        if (padded > 0 && ! fresh.resize (static_cast<std::size_t> (padded)))
-        {
-            firActive = false;
-            return;
-        }
-        kernel = std::move (fresh);
-        kernelPadded = padded;
+        firActive = false; // longer than any design makes
+        return;
     }
+    kernelPadded = padded;
     if (lk > 0)
         std::memcpy (kernel.data(), designed.taps, static_cast<std::size_t> (lk) * sizeof (double));
     for (int i = lk; i < kernelPadded; ++i)
@@ -238,15 +236,9 @@ void ToneFilter<T>::setKernel (const ToneKernel& designed)
     if (lh != historyLength)
     {
         // Mirrored history of 2*Lh entries after the headroom, plus zeroed room for the
-        // padded taps, which read up to 7 entries past the last real tap.
-        hvn::AlignedBuffer<T, 16> fresh;
-        if (! fresh.resize (static_cast<std::size_t> (roundUpTo8 (headroom + 2 * lh + 8))))
-        {
-            firActive = false;
-            return;
-        }
-        historyBlock = std::move (fresh);
-        history = historyBlock.data() + headroom;
+        // padded taps, which read up to 7 entries past the last real tap. A new length starts
+        // from silence.
+        historyBlock.clear();
         historyLength = lh;
         historyPosition = lh;
     }

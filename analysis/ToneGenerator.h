@@ -99,7 +99,8 @@ struct ToneRamp
 
 // The test tone: Static Sine (added to the input), Dynamic Sine and Dynamic Noise (replacing
 // the output, following the input's level in the band), and Bandpass (the input's band alone).
-// Everything except construction, prepare, setMode and setTarget runs on the audio thread.
+// Everything except construction, prepare and setMode runs on the audio thread; setTarget
+// designs the band filters in storage made at construction and allocates nothing.
 class ToneGenerator
 {
 public:

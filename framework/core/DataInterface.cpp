@@ -145,7 +145,10 @@ void DataInterface::sendControl (int32_t id, const juce::var& value)
         return;
     }
 
-    withCallbackLock ([&] { setValue (id, value); });
+    if (controlsWithoutCallbackLock())
+        setValue (id, value);
+    else
+        withCallbackLock ([&] { setValue (id, value); });
 }
 
 void DataInterface::answerWaitingEditor()

@@ -47,7 +47,7 @@ public:
 // it runs with the processor's callback lock held: on the message thread with the lock taken, or
 // on the audio thread between two chunks (answerWaitingEditor). makeCapturedValue then builds the
 // juce::var on the message thread, outside the callback lock. setValue (take a control) runs with
-// the callback lock held on the message thread.
+// the callback lock held on the message thread, unless controlsWithoutCallbackLock says otherwise.
 //
 // One editor tick: pollReplies, read `cache` where isValid, postRequest for the next tick,
 // sendPendingRequests at the end. requestValue and sendControl work at once.
@@ -117,6 +117,9 @@ public:
     // on the message thread without the callback lock. The exchange then never takes that lock
     // and never asks the audio thread to answer: the editor never makes a block wait.
     virtual bool capturesWithoutCallbackLock() const { return false; }
+    // True when setValue hands its control over without needing the callback lock (the audio
+    // thread takes it later): sendControl then never waits for a block.
+    virtual bool controlsWithoutCallbackLock() const { return false; }
 
     // The last answer for each id. Read only where isValid says so, and only after pollReplies
     // or requestValue returned.

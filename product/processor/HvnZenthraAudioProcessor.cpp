@@ -156,6 +156,15 @@ void HvnZenthraAudioProcessor::processDoubleBlock (juce::AudioBuffer<double>& bu
 
     bypassed = isBypassed;
 
+    ToneMailbox::Command tone;
+    if (toneMailbox.take (tone))
+    {
+        if (tone.stop)
+            toneGenerator.stop();
+        else
+            toneGenerator.setTarget (tone.frequency, tone.levelDb);
+    }
+
     if (isNonRealtime())
         return;
 
@@ -477,10 +486,10 @@ void HvnZenthraAudioProcessor::setValue (int32_t id, const juce::var& value)
     {
         // No caller sends anything but an array; anything else is ignored.
         if (const auto* target = value.getArray())
-            toneGenerator.setTarget ((double) (*target)[0], (double) (*target)[1]);
+            toneMailbox.postTarget ((double) (*target)[0], (double) (*target)[1]);
     }
     else if (id == controlToneStop)
     {
-        toneGenerator.stop();
+        toneMailbox.postStop();
     }
 }

@@ -3,6 +3,7 @@
 #include "analysis/DualAnalyzer.h"
 #include "analysis/ToneGenerator.h"
 #include "framework/core/HalvornAudioProcessor.h"
+#include "product/processor/ToneMailbox.h"
 #include "product/processor/ZenthraParameters.h"
 
 #include <atomic>
@@ -55,6 +56,8 @@ public:
     juce::var makeCapturedValue (int32_t id) override;
     // Every captured value is an atomic or read under the analysers' own lock.
     bool capturesWithoutCallbackLock() const override { return true; }
+    // The tone's controls go through a mailbox that the audio thread empties at its next block.
+    bool controlsWithoutCallbackLock() const override { return true; }
     void setValue (int32_t id, const juce::var& value) override;
 
     static juce::var spectrumToVar (const std::vector<double>& spectrum);
@@ -84,6 +87,7 @@ private:
     uint64_t inputSourcePlots = 0;
     uint64_t sidechainSourcePlots = 0;
     ToneGenerator toneGenerator;
+    ToneMailbox toneMailbox;
     // Written by the audio thread (and prepareToPlay), read by the value exchange's capture on the
     // message thread without the callback lock.
     std::atomic<bool> inputIsMono { false };

@@ -270,5 +270,46 @@ TEST (AudioThreadHeap, NoAllocationWhenTheAudioThreadDispatchesAPrecisionChange)
     GlobalSettingsStore::releaseDocument();
     EXPECT_EQ (heapCalls.load() - before, 0);
 }
+
+// The tone's targets reach the audio thread through a mailbox, and the audio thread designs the
+// band filters: a sweep across kernels of every length in both filtering modes takes nothing
+// from the heap.
+TEST (AudioThreadHeap, NoAllocationWhenTheAudioThreadTakesToneTargets)
+{
+    hvntest::clearTestHome();
+    GlobalSettingsStore::releaseDocument();
+    const long before = heapCalls.load();
+    double lastTarget = 0.0;
+    {
+        HvnZenthraAudioProcessor other;
+        HvnZenthraAudioProcessor processor;
+        for (auto* p : { &other, &processor })
+            p->prepareToPlay (48000.0, 128);
+
+        {
+            HostAudioThread audio (other, processor);
+            const auto waitForBlocks = [&] (long count)
+            {
+                const long target = audio.blocks.load() + count;
+                while (audio.blocks.load() < target)
+                    std::this_thread::yield();
+            };
+            for (const int mode : { 1, 2 }) // Dynamic Sine, Dynamic Noise
+            {
+                setParameter (processor, paramToneGeneratorMode, mode);
+                waitForBlocks (2);
+                for (double hz = 100.0; hz < 22000.0; hz *= 1.15)
+                {
+                    processor.sendControl (HvnZenthraAudioProcessor::controlToneTarget, juce::Array<juce::var> { hz, -12.0 });
+                    lastTarget = hz;
+                    waitForBlocks (2);
+                }
+            }
+        }
+        EXPECT_EQ (processor.getToneGenerator().getFrequency(), lastTarget) << "every target was taken";
+    }
+    GlobalSettingsStore::releaseDocument();
+    EXPECT_EQ (heapCalls.load() - before, 0);
+}
 } // namespace
 

@@ -229,7 +229,7 @@ TEST_F (ProductEditorTest, ToneFollowsTheCursorOnlyWithCtrlAndAButtonOnThePlot)
             set ("plot", "no_tone", c.noTone);
         auto editor = makeEditor (*processor);
         editor->frameTick();
-        const auto& tone = processor->getToneGenerator();
+        const auto& tone = toneAfterABlock();
         ASSERT_TRUE (tone.getRamp (ToneGenerator::Path::stereo).stopped);
 
         editor->commandKeyDown = c.ctrl;
@@ -237,6 +237,7 @@ TEST_F (ProductEditorTest, ToneFollowsTheCursorOnlyWithCtrlAndAButtonOnThePlot)
         editor->display.horizontalRuler.markerValue = 1234.0f;
         editor->display.verticalRuler.markerValue = -20.0f;
         editor->frameTick();
+        toneAfterABlock();
         EXPECT_EQ (! tone.getRamp (ToneGenerator::Path::stereo).stopped, c.sounds);
         if (c.sounds)
         {
@@ -248,7 +249,7 @@ TEST_F (ProductEditorTest, ToneFollowsTheCursorOnlyWithCtrlAndAButtonOnThePlot)
             // Letting go of the key releases it on the next tick.
             editor->commandKeyDown = false;
             editor->frameTick();
-            EXPECT_TRUE (tone.getRamp (ToneGenerator::Path::stereo).stopped);
+            EXPECT_TRUE (toneAfterABlock().getRamp (ToneGenerator::Path::stereo).stopped);
         }
     }
 }

@@ -77,6 +77,17 @@ protected:
         processor->setParameterFromEditor (index, p.valueToNormalised (value));
     }
 
+    // The audio thread takes the tone's controls at its next block: one short block, then the tone.
+    const ToneGenerator& toneAfterABlock()
+    {
+        juce::AudioBuffer<float> block (processor->getTotalNumInputChannels(), 32);
+        block.clear();
+        juce::MidiBuffer midi;
+        const juce::ScopedLock sl (processor->getCallbackLock());
+        processor->processBlock (block, midi);
+        return processor->getToneGenerator();
+    }
+
     std::unique_ptr<HvnZenthraAudioProcessor> processor;
 };
 

@@ -449,10 +449,10 @@ TEST_F (ProductEditorTest, MousePressesResizeInspectAndHold)
         // The tone that Ctrl started on the plot stops with the button, without waiting for a tick.
         editor->commandKeyDown = c.inspecting;
         editor->frameTick();
-        const auto& tone = processor->getToneGenerator();
+        const auto& tone = toneAfterABlock();
         EXPECT_EQ (! tone.getRamp (ToneGenerator::Path::stereo).stopped, c.inspecting);
         editor->mouseUp (mouseAt (*editor, c.x + 40, c.y + 30, c.mods));
-        EXPECT_TRUE (tone.getRamp (ToneGenerator::Path::stereo).stopped);
+        EXPECT_TRUE (toneAfterABlock().getRamp (ToneGenerator::Path::stereo).stopped);
         EXPECT_FALSE (editor->display.plot.inspecting.load());
         EXPECT_FALSE (editor->resizing);
         EXPECT_FALSE (editor->mouseFreeze);
@@ -765,21 +765,29 @@ TEST_F (ProductEditorTest, SizeAndLegendSavedWithTheEditorOpenRestoreIntoAFreshI
     EXPECT_EQ (editor->getHeight(), 700);
 }
 
-// A tick never waits for the callback lock while no test tone is wanted: with a "block" holding
-// the lock on another thread, ticks go on (the exchange reads atomics; the tone's stop goes out
-// once, not every tick).
-TEST_F (ProductEditorTest, TicksNeverWaitForTheCallbackLockWithoutATone)
+// A tick never waits for the callback lock: with a "block" holding the lock on another thread,
+// ticks go on (the exchange reads atomics; the tone's target and stop go through a mailbox).
+TEST_F (ProductEditorTest, TicksNeverWaitForTheCallbackLockWithOrWithoutATone)
 {
     auto editor = makeEditor (*processor);
     editor->frameTick(); // the first tick sends the tone's stop
     editor->frameTick();
 
-    bool ticksDoneUnderTheBlock = false;
+    for (const bool tone : { false, true })
     {
-        const hvntest::LockHeldElsewhere block (processor->getCallbackLock());
-        for (int i = 0; i < 5; ++i)
-            editor->frameTick();
-        ticksDoneUnderTheBlock = block.stillHeld();
+        SCOPED_TRACE (tone ? "Ctrl held on the plot" : "no tone");
+        editor->commandKeyDown = tone;
+        editor->display.plot.inspecting = tone;
+        bool ticksDoneUnderTheBlock = false;
+        {
+            const hvntest::LockHeldElsewhere block (processor->getCallbackLock());
+            for (int i = 0; i < 5; ++i)
+                editor->frameTick();
+            ticksDoneUnderTheBlock = block.stillHeld();
+        }
+        EXPECT_TRUE (ticksDoneUnderTheBlock) << "a tick waited for the callback lock";
+        EXPECT_EQ (! toneAfterABlock().getRamp (ToneGenerator::Path::stereo).stopped, tone);
     }
-    EXPECT_TRUE (ticksDoneUnderTheBlock) << "a tick waited for the callback lock";
+    editor->commandKeyDown = false;
+    editor->display.plot.inspecting = false;
 }

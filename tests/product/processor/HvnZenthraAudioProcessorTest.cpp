@@ -233,6 +233,7 @@ TEST (ZenthraProcessor, BadChunkNeverReachesTheTone)
         ASSERT_TRUE (h.setLayout (mono ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo()));
         h.prepare();
         h.control (HvnZenthraAudioProcessor::controlToneTarget, juce::Array<juce::var> { 440.0, -6.0 });
+        h.process (32, [] (int, int) { return 0.1; });
         ASSERT_TRUE (h->getToneGenerator().isSounding (mono ? ToneGenerator::Path::mono : ToneGenerator::Path::stereo));
 
         auto bad = h.process (64, [] (int, int i) { return i == 3 ? notANumber : 0.1; });
@@ -253,23 +254,35 @@ TEST (ZenthraProcessor, ToneControls)
     h.prepare();
     EXPECT_FALSE (h->getToneGenerator().isSounding (ToneGenerator::Path::stereo));
 
+    const auto silence = [] (int, int) { return 0.0; };
     h.control (HvnZenthraAudioProcessor::controlToneTarget, juce::Array<juce::var> { 440 });
+    EXPECT_FALSE (h->getToneGenerator().isSounding (ToneGenerator::Path::stereo)) << "taken at the next block";
+    h.process (32, silence);
     EXPECT_EQ (h->getToneGenerator().getFrequency(), 440.0);
     EXPECT_EQ (h->getToneGenerator().getTargetGain(), 1.0) << "a missing level is 0 dB";
     EXPECT_TRUE (h->getToneGenerator().isSounding (ToneGenerator::Path::stereo));
 
     // The tone now writes the output: silence in, a 440 Hz tone out.
-    const auto out = h.process (2048, [] (int, int) { return 0.0; });
+    const auto out = h.process (2048, silence);
     EXPECT_GT (out.getMagnitude (0, 0, 2048), 0.0);
 
     // Not an array: ignored.
     h.control (HvnZenthraAudioProcessor::controlToneTarget, 1000.0);
+    h.process (32, silence);
     EXPECT_EQ (h->getToneGenerator().getFrequency(), 440.0);
+
+    // Between two blocks the newest control wins.
+    h.control (HvnZenthraAudioProcessor::controlToneTarget, juce::Array<juce::var> { 500.0, -6.0 });
+    h.control (HvnZenthraAudioProcessor::controlToneTarget, juce::Array<juce::var> { 600.0, -6.0 });
+    h.process (32, silence);
+    EXPECT_EQ (h->getToneGenerator().getFrequency(), 600.0);
 
     h.setParameter (paramToneGeneratorMode, 2.0);
     EXPECT_EQ (h->getToneGenerator().getMode(), ToneGenerator::dynamicNoise);
 
+    h.control (HvnZenthraAudioProcessor::controlToneTarget, juce::Array<juce::var> { 700.0, -6.0 });
     h.control (HvnZenthraAudioProcessor::controlToneStop, {});
+    h.process (32, silence);
     EXPECT_TRUE (h->getToneGenerator().getRamp (ToneGenerator::Path::stereo).stopped);
 }
 
@@ -394,6 +407,7 @@ TEST (ZenthraProcessor, OfflineRenderingPassesAudioAndAnalysesNothing)
             EXPECT_TRUE (std::isnan (block.getSample (ch, 7)));
         }
     }
+    EXPECT_TRUE (h->getToneGenerator().isSounding (ToneGenerator::Path::stereo)) << "the tone was on, unheard";
     ASSERT_TRUE (Harness::drain (h->getInputAnalyzer()));
     EXPECT_EQ (input.getFrameNumber(), frames);
     EXPECT_EQ (h->sampleCounter, 0) << "no per-chunk step";
@@ -611,7 +625,8 @@ TEST (ZenthraProcessor, StateRoundTripsThroughTheHostBlob)
 } // namespace
 
 // The editor's exchange never takes the callback lock and never asks the audio thread to answer:
-// with a "block" holding the lock on another thread, a poll and a request still answer at once.
+// with a "block" holding the lock on another thread, a poll, a request and the tone's controls
+// still return at once.
 TEST (ZenthraProcessor, TheExchangeAnswersWhileTheAudioThreadHoldsTheCallbackLock)
 {
     Harness h;
@@ -630,10 +645,14 @@ TEST (ZenthraProcessor, TheExchangeAnswersWhileTheAudioThreadHoldsTheCallbackLoc
     const bool pollDoneUnderTheBlock = block->stillHeld();
     const bool requestAnswered = p.requestValue (HvnZenthraAudioProcessor::idBinSpacing);
     const bool requestDoneUnderTheBlock = block->stillHeld();
+    p.sendControl (HvnZenthraAudioProcessor::controlToneTarget, juce::Array<juce::var> { 440.0, -6.0 });
+    p.sendControl (HvnZenthraAudioProcessor::controlToneStop, {});
+    const bool controlsDoneUnderTheBlock = block->stillHeld();
     block.reset();
 
     EXPECT_TRUE (pollDoneUnderTheBlock) << "the poll waited for the callback lock";
     EXPECT_TRUE (requestDoneUnderTheBlock) << "the request waited for the callback lock";
+    EXPECT_TRUE (controlsDoneUnderTheBlock) << "a tone control waited for the callback lock";
     EXPECT_TRUE (requestAnswered);
     for (auto id : ids)
         EXPECT_TRUE (p.isValid (id)) << id;

@@ -79,11 +79,8 @@ public:
         return processor->getValue (id);
     }
 
-    void control (int id, const juce::var& v)
-    {
-        const juce::ScopedLock sl (processor->getCallbackLock());
-        processor->setValue (id, v);
-    }
+    // As the editor sends it; the audio thread takes it at its next block.
+    void control (int id, const juce::var& v) { processor->sendControl (id, v); }
 
     // Sets a parameter and dispatches it as an editor change would.
     void setParameter (int index, double v)
