@@ -54,7 +54,12 @@ void HalvornAudioProcessor::HalvornAudioProcessorParameter::setValue (float newV
         }
     }
 
-    if (owner.getRemote() == nullptr)
+    // JUCE's VST3 and LV2 wrappers hand automation over on the audio thread, before the block and
+    // outside the callback lock: a dispatch there would make a costly change (new analysers) on
+    // that thread. While audio runs, only the message thread dispatches here; elsewhere the
+    // block's per-chunk step does, inside processBlock, where such changes go to other threads.
+    const bool mayDispatchHere = ! owner.audioIsRunning() || juce::MessageManager::existsAndIsCurrentThread();
+    if (owner.getRemote() == nullptr && mayDispatchHere)
     {
         const juce::ScopedTryLock tl (owner.getCallbackLock());
         if (tl.isLocked())

@@ -2,6 +2,7 @@
 // thread that has switched counting on, here a host's audio thread inside processBlock.
 
 #include "framework/core/GlobalSettingsStore.h"
+#include "framework/core/HostParameter.h"
 #include "product/editor/HvnZenthraAudioProcessorEditor.h"
 #include "product/processor/HvnZenthraAudioProcessor.h"
 #include "product/processor/ZenthraParameters.h"
@@ -12,6 +13,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <new>
 #include <thread>
@@ -137,6 +139,14 @@ public:
         thread = std::thread ([this] { run(); });
     }
 
+    // Runs on this thread before each block of the second instance, outside the callback lock,
+    // where JUCE's VST3 and LV2 wrappers hand the host's parameter changes over.
+    HostAudioThread (HvnZenthraAudioProcessor& a, HvnZenthraAudioProcessor& b, std::function<void()> before)
+        : first (a), second (b), beforeSecond (std::move (before))
+    {
+        thread = std::thread ([this] { run(); });
+    }
+
     ~HostAudioThread()
     {
         running = false;
@@ -159,8 +169,10 @@ private:
                 for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
                     for (int i = 0; i < blockSize; ++i)
                         buffer.setSample (ch, i, 0.25f * (float) std::sin (0.13 * (position + i) * (ch + 1)));
-                const juce::ScopedLock sl (p->getCallbackLock());
                 const CountingScope counting;
+                if (p == &second && beforeSecond)
+                    beforeSecond();
+                const juce::ScopedLock sl (p->getCallbackLock());
                 p->processBlock (buffer, midi);
             }
             position += blockSize;
@@ -170,6 +182,7 @@ private:
 
     HvnZenthraAudioProcessor& first;
     HvnZenthraAudioProcessor& second;
+    std::function<void()> beforeSecond;
     std::atomic<bool> running { true };
     std::thread thread;
 };
@@ -266,6 +279,49 @@ TEST (AudioThreadHeap, NoAllocationWhenTheAudioThreadDispatchesAPrecisionChange)
             }, 10000)) << c.precision;
         }
         EXPECT_GT (audio.blocks.load(), 0);
+    }
+    GlobalSettingsStore::releaseDocument();
+    EXPECT_EQ (heapCalls.load() - before, 0);
+}
+
+// A host's automation of the precision arrives on its audio thread before the block, outside the
+// callback lock: the change is made, by the analysers' threads, and not on the audio thread.
+TEST (AudioThreadHeap, NoAllocationWhenTheHostAutomatesThePrecisionOnTheAudioThread)
+{
+    hvntest::clearTestHome();
+    GlobalSettingsStore::releaseDocument();
+    const long before = heapCalls.load();
+    {
+        HvnZenthraAudioProcessor other;
+        HvnZenthraAudioProcessor processor;
+        for (auto* p : { &other, &processor })
+            p->prepareToPlay (48000.0, 128);
+        setParameter (processor, plotParamIndex (0, plotParamVisible), 1);
+
+        auto* hostParameter = processor.hostParameters[(size_t) paramFftPrecision];
+        const auto& bank = *processor.controller.paramManager;
+        std::atomic<float> wanted { hostParameter->getValue() };
+        float sent = wanted.load();
+        HostAudioThread audio (other, processor, [&]
+        {
+            if (const float w = wanted.load(); w != sent)
+            {
+                hostParameter->setValue (w);
+                sent = w;
+            }
+        });
+        struct Case
+        {
+            int precision, fftSize;
+        };
+        for (const auto c : { Case { 2, 19200 }, Case { 0, 4800 }, Case { 1, 9600 } })
+        {
+            wanted = bank.getParameter (paramFftPrecision).valueToNormalised (c.precision);
+            EXPECT_TRUE (hvntest::pumpUntil ([&]
+            {
+                return processor.getInputAnalyzer().getStereoAnalyzer().getFftSize() == c.fftSize;
+            }, 10000)) << c.precision;
+        }
     }
     GlobalSettingsStore::releaseDocument();
     EXPECT_EQ (heapCalls.load() - before, 0);
