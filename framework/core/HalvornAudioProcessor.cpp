@@ -238,24 +238,28 @@ struct InsideProcessBlock
 void HalvornAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     const InsideProcessBlock inside (insideProcessBlock);
+    applyPendingHostValues();
     processFloatBlockAsDouble (buffer, midi, false);
 }
 
 void HalvornAudioProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
 {
     const InsideProcessBlock inside (insideProcessBlock);
+    applyPendingHostValues();
     processDoubleBlock (buffer, midi, false);
 }
 
 void HalvornAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     const InsideProcessBlock inside (insideProcessBlock);
+    applyPendingHostValues();
     processFloatBlockAsDouble (buffer, midi, true);
 }
 
 void HalvornAudioProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
 {
     const InsideProcessBlock inside (insideProcessBlock);
+    applyPendingHostValues();
     processDoubleBlock (buffer, midi, true);
 }
 

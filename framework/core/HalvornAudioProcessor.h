@@ -157,6 +157,8 @@ public:
     HalvornAudioProcessorParameter* bypassParameter = nullptr;
     std::vector<HalvornAudioProcessorParameter*> hostParameters;
     std::atomic<bool> prepared { false };
+    // Some host parameter holds a value that waits for the controller lock.
+    std::atomic<bool> hostValuesPending { false };
     // The version of the state last read. Guarded: hosts save and restore on any thread.
     hvn::Guarded<juce::String> version;
     int32_t sampleCounter = 0;
@@ -176,6 +178,9 @@ public:
     LatencyAsyncUpdater latencyUpdater { *this };
 
 private:
+    // Applies the host values that found the controller lock busy, when it is free now. Never
+    // waits.
+    void applyPendingHostValues();
     void dispatchOne (int32_t index);
     void dispatchPriorityList();
     bool audioIsRunning() const;

@@ -39,6 +39,8 @@ void HalvornAudioProcessor::dispatchParameterChanges()
     if (getRemote() != nullptr)
         return;
 
+    applyPendingHostValues();
+
     juce::FloatVectorOperations::enableFlushToZeroMode (true);
 
     dispatchPriorityList();
@@ -65,6 +67,20 @@ void HalvornAudioProcessor::dispatchParameterChanges()
         if (servedThisPass == 0)
             return;
     }
+}
+
+void HalvornAudioProcessor::applyPendingHostValues()
+{
+    if (! hostValuesPending.load (std::memory_order_acquire))
+        return;
+    const juce::ScopedTryLock tl (controller.lock);
+    if (! tl.isLocked())
+        return;
+    // Lowered before the look: a value set meanwhile raises it again.
+    hostValuesPending.store (false, std::memory_order_relaxed);
+    for (auto* host : hostParameters)
+        if (host != nullptr && host->pending.exchange (false, std::memory_order_acquire))
+            host->applyLocked (host->pendingValue.load (std::memory_order_relaxed));
 }
 
 void HalvornAudioProcessor::processBlockChunk (int32_t numSamples)

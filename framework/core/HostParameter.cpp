@@ -34,32 +34,51 @@ float HalvornAudioProcessor::HalvornAudioProcessorParameter::hostScaleFactor() c
 
 float HalvornAudioProcessor::HalvornAudioProcessorParameter::getValue() const
 {
+    if (pending.load (std::memory_order_acquire))
+        return pendingValue.load (std::memory_order_relaxed);
     return parameter().getNormalisedValue();
+}
+
+void HalvornAudioProcessor::HalvornAudioProcessorParameter::applyLocked (float v)
+{
+    auto& p = parameter();
+    if (! (v == p.getNormalisedValue()))
+    {
+        // Every value bit but hostChanged: a host's own value is not echoed back to it.
+        p.setNormalisedValue (false, Parameter::allValueChanges & ~Parameter::hostChanged, v);
+        owner.controller.abEqual = false;
+        owner.controller.presetModified = true;
+    }
 }
 
 void HalvornAudioProcessor::HalvornAudioProcessorParameter::setValue (float newValue)
 {
     const float v = newValue * hostScaleFactor();
-    {
-        // Waits for the controller lock even on the audio thread: the bank must not change
-        // under a preset operation. Held only for a few field writes by every other user.
-        const juce::ScopedLock sl (owner.controller.lock);
-        auto& p = parameter();
-        if (! (v == p.getNormalisedValue()))
-        {
-            // Every value bit but hostChanged: a host's own value is not echoed back to it.
-            p.setNormalisedValue (false, Parameter::allValueChanges & ~Parameter::hostChanged, v);
-            owner.controller.abEqual = false;
-            owner.controller.presetModified = true;
-        }
-    }
 
     // JUCE's VST3 and LV2 wrappers hand automation over on the audio thread, before the block and
-    // outside the callback lock: a dispatch there would make a costly change (new analysers) on
-    // that thread. While audio runs, only the message thread dispatches here; elsewhere the
-    // block's per-chunk step does, inside processBlock, where such changes go to other threads.
-    const bool mayDispatchHere = ! owner.audioIsRunning() || juce::MessageManager::existsAndIsCurrentThread();
-    if (owner.getRemote() == nullptr && mayDispatchHere)
+    // outside the callback lock. There neither a wait for the controller lock nor a dispatch
+    // (a costly change such as new analysers would be made on that thread) may happen.
+    const bool onAnyThread = ! owner.audioIsRunning() || juce::MessageManager::existsAndIsCurrentThread();
+    auto& lock = owner.controller.lock;
+    if (onAnyThread)
+    {
+        lock.enter();
+    }
+    else if (! lock.tryEnter())
+    {
+        pendingValue.store (v, std::memory_order_relaxed);
+        pending.store (true, std::memory_order_release);
+        owner.hostValuesPending.store (true, std::memory_order_release);
+        return;
+    }
+    // A value applied now supersedes one still waiting.
+    pending.store (false, std::memory_order_relaxed);
+    applyLocked (v);
+    lock.exit();
+
+    // While audio runs, only the message thread dispatches here; elsewhere the next block does,
+    // inside processBlock, where such changes go to other threads.
+    if (owner.getRemote() == nullptr && onAnyThread)
     {
         const juce::ScopedTryLock tl (owner.getCallbackLock());
         if (tl.isLocked())

@@ -14,9 +14,13 @@ public:
     HalvornAudioProcessorParameter (HalvornAudioProcessor& owner, int32_t ownIndex);
     ~HalvornAudioProcessorParameter() override;
 
+    // The host's own value while it still waits to be applied (see setValue).
     float getValue() const override;
-    // Host automation: sets the parameter under the controller lock (waiting for it) without
-    // raising hostChanged, then tries the callback lock to dispatch. Records no undo.
+    // Host automation: sets the parameter under the controller lock without raising hostChanged,
+    // then tries the callback lock to dispatch. Records no undo. While audio runs, a thread other
+    // than the message thread (the host's audio thread) never waits for the controller lock: a
+    // preset operation may hold it over file I/O. The value then waits here, and the next block
+    // (or dispatch) applies it once the lock is free (applyPendingHostValues).
     void setValue (float newValue) override;
     float getDefaultValue() const override;
     // The whole name: the maximum length is not applied.
@@ -38,11 +42,18 @@ public:
     int32_t getOwnIndex() const noexcept { return ownIndex; }
 
 private:
+    friend class HalvornAudioProcessor;
+
     Parameter& parameter() const;
     float hostScaleFactor() const;
+    // Controller lock held.
+    void applyLocked (float ownNormalisedValue);
 
     HalvornAudioProcessor& owner;
     const int32_t ownIndex;
+    // Set while the controller lock was busy; the newest value wins.
+    std::atomic<float> pendingValue { 0.0f };
+    std::atomic<bool> pending { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HalvornAudioProcessorParameter)
 };

@@ -1,6 +1,9 @@
 #include "ProcessorTestSupport.h"
+#include "support/LockHeldElsewhere.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 using namespace proctest;
 
@@ -127,6 +130,44 @@ TEST_F (HostParameterTest, HostValueWhileAudioRunsWaitsForTheChunkStep)
     }
     p->settle();
     EXPECT_FALSE (p->param (firstPlain).isChanged (Parameter::dspChanged));
+}
+
+// While audio runs, the host's audio thread hands automation over before the block: it never
+// waits for a preset operation holding the controller lock (file I/O), and dispatches nothing.
+// The value waits, reads back as the host set it, and the next block applies it.
+TEST_F (HostParameterTest, HostValueOnTheAudioThreadNeverWaitsForTheControllerLock)
+{
+    p->prepareToPlay (48000.0, 64);
+    p->settle();
+    p->changed.clear();
+    auto& h = host (firstPlain);
+    const float before = p->param (firstPlain).getNormalisedValue();
+    {
+        const hvntest::LockHeldElsewhere presetOperation (p->controller.lock);
+        std::thread audio ([&]
+        {
+            h.setValue (0.25f);
+            h.setValue (0.3f); // the newest wins
+        });
+        audio.join();
+        EXPECT_TRUE (presetOperation.stillHeld()) << "the host's thread waited for the controller lock";
+        EXPECT_EQ (p->param (firstPlain).getNormalisedValue(), before);
+        EXPECT_EQ (h.getValue(), 0.3f);
+    }
+
+    juce::AudioBuffer<float> block (2, 64);
+    block.clear();
+    processLikeAHost (*p, block);
+    EXPECT_EQ (p->param (firstPlain).getNormalisedValue(), 0.3f);
+    EXPECT_EQ (h.getValue(), 0.3f);
+    EXPECT_TRUE (p->controller.presetModified.load());
+
+    // A free lock: applied at once, dispatched by the block's per-chunk step, not on that thread.
+    p->changed.clear();
+    std::thread audio ([&] { h.setValue (0.6f); });
+    audio.join();
+    EXPECT_EQ (p->param (firstPlain).getNormalisedValue(), 0.6f);
+    EXPECT_TRUE (p->changed.empty());
 }
 
 TEST_F (HostParameterTest, HostScaleAppliesToIncomingValuesAndTexts)
