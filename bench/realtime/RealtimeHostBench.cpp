@@ -12,6 +12,8 @@
 // thread then waits for the disk) or slept inside the block (a lock, a fault's I/O): the thread's
 // own counters, read once after every block. over_preempted: blocks over budget in which the
 // thread was switched out against its will (another real-time thread, or the kernel's own).
+// A second table looks at the slowest 0.1% of the blocks: the thread's own CPU time against the
+// wall time tells work done from time spent off the CPU.
 //
 // Usage: quillo_realtime_host [seconds per state, default 15] [phases per state, default 3]
 // Needs permission for SCHED_RR (root, or an rtprio limit); otherwise it says so and runs at
@@ -55,6 +57,15 @@ std::int64_t nowNs()
     return (std::int64_t) ts.tv_sec * 1000000000 + ts.tv_nsec;
 }
 
+// The thread's own CPU time: a block whose wall time is far above it was not running (another
+// thread, an interrupt or the hypervisor had the CPU), one close to it did the work itself.
+std::int64_t threadCpuNs()
+{
+    timespec ts {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &ts);
+    return (std::int64_t) ts.tv_sec * 1000000000 + ts.tv_nsec;
+}
+
 void setParameter (HvnZenthraAudioProcessor& p, int index, double value)
 {
     auto& parameter = p.controller.paramManager->getParameter (index);
@@ -74,17 +85,19 @@ struct Record
     explicit Record (size_t capacity)
     {
         blockUs.reserve (capacity);
+        cpuUs.reserve (capacity);
         waitUs.reserve (capacity);
         faulted.reserve (capacity);
         slept.reserve (capacity);
         preempted.reserve (capacity);
     }
 
-    void add (double block, double wait, bool fault, bool sleep, bool preempt)
+    void add (double block, double cpu, double wait, bool fault, bool sleep, bool preempt)
     {
         if (blockUs.size() < blockUs.capacity())
         {
             blockUs.push_back (block);
+            cpuUs.push_back (cpu);
             waitUs.push_back (wait);
             faulted.push_back (fault);
             slept.push_back (sleep);
@@ -92,7 +105,7 @@ struct Record
         }
     }
 
-    std::vector<double> blockUs, waitUs;
+    std::vector<double> blockUs, cpuUs, waitUs;
     std::vector<bool> faulted, slept, preempted;
 };
 
@@ -137,6 +150,7 @@ public:
             position += blockSize;
 
             const int current = state.load();
+            const auto cpuStart = threadCpuNs();
             const auto start = nowNs();
             double longestWait = 0.0;
             for (auto* p : instances)
@@ -147,6 +161,7 @@ public:
                 p->processBlock (buffer, midi);
             }
             const auto end = nowNs();
+            const auto cpuEnd = threadCpuNs();
             rusage after {};
             getrusage (RUSAGE_THREAD, &after);
             const bool fault = after.ru_minflt + after.ru_majflt != before.ru_minflt + before.ru_majflt;
@@ -155,7 +170,8 @@ public:
             const bool preempt = after.ru_nivcsw != before.ru_nivcsw;
             before = after;
             if (state.load() == current)
-                records[current].add (1e-3 * (double) (end - start), longestWait, fault, sleep, preempt);
+                records[current].add (1e-3 * (double) (end - start), 1e-3 * (double) (cpuEnd - cpuStart), longestWait,
+                                      fault, sleep, preempt);
         }
     }
 
@@ -223,6 +239,28 @@ void report (const char* name, const Record& r)
     std::printf ("%-8s %8zu %6ld %9.1f %9.1f %9.1f %10.1f %12.1f %12ld %10ld %14ld\n", name, r.blockUs.size(), (long) over,
                  quantile (r.blockUs, 0.5), quantile (r.blockUs, 0.99), quantile (r.blockUs, 0.999), maxBlock, maxWait,
                  overFaulted, overSlept, overPreempted);
+}
+
+// The slowest 0.1% of the blocks: their median wall and CPU time (CPU includes the two clock
+// reads around the block, about 1 us here) and how many faulted, slept or were preempted.
+void reportTail (const char* name, const Record& r)
+{
+    if (r.blockUs.empty())
+        return;
+    const double threshold = quantile (r.blockUs, 0.999);
+    std::vector<double> wall, cpu;
+    long faulted = 0, slept = 0, preempted = 0;
+    for (size_t i = 0; i < r.blockUs.size(); ++i)
+        if (r.blockUs[i] >= threshold)
+        {
+            wall.push_back (r.blockUs[i]);
+            cpu.push_back (r.cpuUs[i]);
+            faulted += r.faulted[i] ? 1 : 0;
+            slept += r.slept[i] ? 1 : 0;
+            preempted += r.preempted[i] ? 1 : 0;
+        }
+    std::printf ("%-8s %8zu %12.1f %12.1f %12.1f %8ld %8ld %10ld\n", name, wall.size(), quantile (wall, 0.5),
+                 quantile (cpu, 0.5), quantile (r.cpuUs, 0.5), faulted, slept, preempted);
 }
 
 void runMessageLoopFor (double seconds)
@@ -302,6 +340,10 @@ int main (int argc, char** argv)
                      "p99.9_us", "max_us", "max_wait_us", "over_faulted", "over_slept", "over_preempted");
         report ("closed", audio.records[closed]);
         report ("open", audio.records[open]);
+        std::printf ("slowest 0.1%% of the blocks:\n%-8s %8s %12s %12s %12s %8s %8s %10s\n", "window", "blocks",
+                     "wall_us", "cpu_us", "all_cpu_us", "faulted", "slept", "preempted");
+        reportTail ("closed", audio.records[closed]);
+        reportTail ("open", audio.records[open]);
         if (editorFrames == 0)
         {
             std::printf ("the editor never built its grids: the open state did not exercise the display loop\n");
