@@ -397,12 +397,10 @@ bool FasterFFTAnalyzerProcessor<T>::configure (std::uint32_t overlap, std::int32
     for (size_t i = 0; i <= half; ++i)
         binFrequencies[i] = ((double) i / (double) n) * sampleRate;
     publishedBins.assign (4 * (half + 1), 0.0);
-    ok = longSpectrum.resize ((size_t) n) && ok;
 
     if (secondFft)
     {
         ok = shortStage.prepare (n / 2, (int) overlap / 2, windowKind) && ok;
-        ok = shortSpectrum.resize (half) && ok;
         ok = previousShortSpectrum.resize (half) && ok;
         mergedFrequencies.resize (half + 1);
         if (! secondFftOn)
@@ -547,13 +545,12 @@ template <typename Marks>
 void FasterFFTAnalyzerProcessor<T>::computeFrame (Marks& mark)
 {
     transformStage (longStage, mark);
-    if (longStage.size == 0 || longSpectrum.size() != (size_t) longStage.size)
+    if (longStage.size == 0 || longStage.output.size() != (size_t) longStage.size)
         return;
     if (secondFftOn)
         transformStage (shortStage, mark);
-    // Publishing and merging both read the long spectrum from its own buffer; the copy counts
-    // with the merge.
-    std::memcpy (static_cast<void*> (longSpectrum.data()), longStage.output.data(), sizeof (T) * (size_t) longStage.size);
+    // Publishing and merging read the transforms' own outputs: nothing else writes them before
+    // the next frame, on this thread.
     if (secondFftOn)
         mergeShortFrame();
     else
@@ -569,7 +566,7 @@ void FasterFFTAnalyzerProcessor<T>::publish()
     const int half = n / 2;
     if (publishedBins.size() < 4 * (size_t) (half + 1))
         return;
-    const T* x = longSpectrum.data();
+    const T* x = longStage.output.data();
     double* p = publishedBins.data();
     p[0] = laneLeft (x[0]);
     p[1] = 0.0;
@@ -596,13 +593,12 @@ void FasterFFTAnalyzerProcessor<T>::mergeShortFrame()
 {
     const int n = longStage.size;
     const auto half = (size_t) (n / 2);
-    if (shortStage.size == 0 || shortSpectrum.size() != half || shortStage.output.size() != half)
+    if (shortStage.size == 0 || previousShortSpectrum.size() != half || shortStage.output.size() != half)
         return;
-    std::memcpy (static_cast<void*> (shortSpectrum.data()), shortStage.output.data(), sizeof (T) * half);
 
     const juce::ScopedLock outLock (outputLock);
-    const T* lng = longSpectrum.data();
-    const T* sh = shortSpectrum.data();
+    const T* lng = longStage.output.data();
+    const T* sh = shortStage.output.data();
     const T* prev = previousShortSpectrum.data();
     double* p = publishedBins.data();
     double* f = mergedFrequencies.data();
@@ -627,8 +623,10 @@ void FasterFFTAnalyzerProcessor<T>::mergeShortFrame()
             const T prevPower = prev[2 * k] * prev[2 * k] + prev[2 * k + 1] * prev[2 * k + 1];
             const T nowPower = sh[2 * k] * sh[2 * k] + sh[2 * k + 1] * sh[2 * k + 1];
             const bool prevSilent = laneLeft (prevPower) == 0.0 && laneRight (prevPower) == 0.0;
-            const double ratioLeft = laneLeft (nowPower) / laneLeft (prevPower);
-            const double ratioRight = laneRight (nowPower) / laneRight (prevPower);
+            // Both lanes in one division: the same quotients.
+            const T ratios = nowPower / prevPower;
+            const double ratioLeft = laneLeft (ratios);
+            const double ratioRight = laneRight (ratios);
             const double ratio = ratioRight > ratioLeft ? ratioRight : ratioLeft;
 
             if (prevSilent || ratio > 10.0)
@@ -645,7 +643,9 @@ void FasterFFTAnalyzerProcessor<T>::mergeShortFrame()
         }
     }
     mergedBinCount = e;
-    std::memcpy (static_cast<void*> (previousShortSpectrum.data()), sh, sizeof (T) * half);
+    // This frame's short spectrum becomes the previous one; the next transform overwrites the
+    // other buffer whole.
+    std::swap (previousShortSpectrum, shortStage.output);
     frameNumber.fetch_add (1);
 }
 

@@ -253,7 +253,6 @@ private:
 
     FftStage<T> longStage;
     std::atomic<double> binWidth { 0.0 };
-    hvn::AlignedBuffer<T> longSpectrum;
     juce::CriticalSection inputLock;
     bool dcLevelOn = false;
     std::vector<T> dcRing;
@@ -278,7 +277,6 @@ private:
     AsyncThread thread;
     bool secondFftOn = false;
     FftStage<T> shortStage;
-    hvn::AlignedBuffer<T> shortSpectrum;
     hvn::AlignedBuffer<T> previousShortSpectrum;
     std::vector<double> mergedFrequencies;
     std::uint64_t mergedBinCount = 0;
