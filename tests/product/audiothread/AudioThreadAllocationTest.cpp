@@ -245,86 +245,73 @@ TEST (AudioThreadHeap, NoAllocationInProcessBlockWhileTheEditorTicks)
     EXPECT_EQ (heapCalls.load(), 0);
 }
 
-// Precision and window changes that the audio thread dispatches (the host's or the editor's
-// thread found the callback lock taken): the analysers are rebuilt, but not on the audio thread.
-TEST (AudioThreadHeap, NoAllocationWhenTheAudioThreadDispatchesAPrecisionChange)
+// Precision and window changes that reach the audio thread, by either way: the analysers are
+// rebuilt, but not on the audio thread.
+//  - dispatched by the block: set as a host or editor thread does whose try for the callback lock
+//    failed, so the block's per-chunk step dispatches them;
+//  - host automation: set on the host's audio thread before the block, outside the callback lock,
+//    as JUCE's VST3 and LV2 wrappers do.
+TEST (AudioThreadHeap, NoAllocationWhenAPrecisionChangeReachesTheAudioThread)
 {
-    hvntest::clearTestHome();
-    GlobalSettingsStore::releaseDocument();
-    const long before = heapCalls.load();
+    struct Case
     {
-        HvnZenthraAudioProcessor other;
-        HvnZenthraAudioProcessor processor;
-        for (auto* p : { &other, &processor })
-            p->prepareToPlay (48000.0, 128);
-        setParameter (processor, plotParamIndex (0, plotParamVisible), 1);
+        int precision, window, fftSize;
+    };
+    const Case cases[] = { { 2, 1, 19200 }, { 0, 3, 4800 }, { 1, 0, 9600 } };
 
-        HostAudioThread audio (other, processor);
-        struct Case
-        {
-            int precision, window, fftSize;
-        };
-        for (const auto c : { Case { 2, 1, 19200 }, Case { 0, 3, 4800 }, Case { 1, 0, 9600 } })
-        {
-            {
-                // Set as a host thread does whose try for the callback lock failed.
-                const juce::ScopedLock sl (processor.controller.lock);
-                processor.controller.paramManager->getParameter (paramFftPrecision).setValue (true, (double) c.precision);
-                processor.controller.paramManager->getParameter (paramFftWindowType).setValue (true, (double) c.window);
-            }
-            EXPECT_TRUE (hvntest::pumpUntil ([&]
-            {
-                return processor.getInputAnalyzer().getStereoAnalyzer().getFftSize() == c.fftSize
-                    && processor.getSidechainAnalyzer().getMonoAnalyzer().getFftSize() == c.fftSize;
-            }, 10000)) << c.precision;
-        }
-        EXPECT_GT (audio.blocks.load(), 0);
-    }
-    GlobalSettingsStore::releaseDocument();
-    EXPECT_EQ (heapCalls.load() - before, 0);
-}
-
-// A host's automation of the precision arrives on its audio thread before the block, outside the
-// callback lock: the change is made, by the analysers' threads, and not on the audio thread.
-TEST (AudioThreadHeap, NoAllocationWhenTheHostAutomatesThePrecisionOnTheAudioThread)
-{
-    hvntest::clearTestHome();
-    GlobalSettingsStore::releaseDocument();
-    const long before = heapCalls.load();
+    for (const bool hostAutomation : { false, true })
     {
-        HvnZenthraAudioProcessor other;
-        HvnZenthraAudioProcessor processor;
-        for (auto* p : { &other, &processor })
-            p->prepareToPlay (48000.0, 128);
-        setParameter (processor, plotParamIndex (0, plotParamVisible), 1);
+        SCOPED_TRACE (hostAutomation ? "host automation on the audio thread" : "dispatched by the block");
+        hvntest::clearTestHome();
+        GlobalSettingsStore::releaseDocument();
+        const long before = heapCalls.load();
+        {
+            HvnZenthraAudioProcessor other;
+            HvnZenthraAudioProcessor processor;
+            for (auto* p : { &other, &processor })
+                p->prepareToPlay (48000.0, 128);
+            setParameter (processor, plotParamIndex (0, plotParamVisible), 1);
 
-        auto* hostParameter = processor.hostParameters[(size_t) paramFftPrecision];
-        const auto& bank = *processor.controller.paramManager;
-        std::atomic<float> wanted { hostParameter->getValue() };
-        float sent = wanted.load();
-        HostAudioThread audio (other, processor, [&]
-        {
-            if (const float w = wanted.load(); w != sent)
+            auto& bank = *processor.controller.paramManager;
+            const int automated[] = { paramFftPrecision, paramFftWindowType };
+            std::atomic<float> wanted[2];
+            float sent[2];
+            for (int i = 0; i < 2; ++i)
+                sent[i] = wanted[i] = processor.hostParameters[(size_t) automated[i]]->getValue();
+
+            HostAudioThread audio (other, processor, [&]
             {
-                hostParameter->setValue (w);
-                sent = w;
+                for (int i = 0; i < 2; ++i)
+                    if (const float w = wanted[i].load(); w != sent[i])
+                    {
+                        processor.hostParameters[(size_t) automated[i]]->setValue (w);
+                        sent[i] = w;
+                    }
+            });
+            for (const auto c : cases)
+            {
+                if (hostAutomation)
+                {
+                    wanted[1] = bank.getParameter (paramFftWindowType).valueToNormalised (c.window);
+                    wanted[0] = bank.getParameter (paramFftPrecision).valueToNormalised (c.precision);
+                }
+                else
+                {
+                    const juce::ScopedLock sl (processor.controller.lock);
+                    bank.getParameter (paramFftPrecision).setValue (true, (double) c.precision);
+                    bank.getParameter (paramFftWindowType).setValue (true, (double) c.window);
+                }
+                EXPECT_TRUE (hvntest::pumpUntil ([&]
+                {
+                    return processor.getInputAnalyzer().getStereoAnalyzer().getFftSize() == c.fftSize
+                        && processor.getSidechainAnalyzer().getMonoAnalyzer().getFftSize() == c.fftSize;
+                }, 10000)) << c.precision;
             }
-        });
-        struct Case
-        {
-            int precision, fftSize;
-        };
-        for (const auto c : { Case { 2, 19200 }, Case { 0, 4800 }, Case { 1, 9600 } })
-        {
-            wanted = bank.getParameter (paramFftPrecision).valueToNormalised (c.precision);
-            EXPECT_TRUE (hvntest::pumpUntil ([&]
-            {
-                return processor.getInputAnalyzer().getStereoAnalyzer().getFftSize() == c.fftSize;
-            }, 10000)) << c.precision;
+            EXPECT_GT (audio.blocks.load(), 0);
         }
+        GlobalSettingsStore::releaseDocument();
+        EXPECT_EQ (heapCalls.load() - before, 0);
     }
-    GlobalSettingsStore::releaseDocument();
-    EXPECT_EQ (heapCalls.load() - before, 0);
 }
 
 // The tone's targets reach the audio thread through a mailbox, and the audio thread designs the
