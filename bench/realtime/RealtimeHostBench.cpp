@@ -7,7 +7,8 @@
 // from its own tick thread through the message loop, as in a host.
 //
 // Reported per state: blocks over budget, p50/p99/p99.9/max block time (asking for the first
-// lock to the end of the second processBlock) and the longest wait for a callback lock. For the
+// lock to the end of the second processBlock) and the longest wait for a callback lock; of those,
+// the blocks that found a lock taken by another thread (contended) and their longest wait. For the
 // blocks over budget, how many of them took page faults (a loaded machine evicts code pages; the
 // thread then waits for the disk) or slept inside the block (a lock, a fault's I/O): the thread's
 // own counters, read once after every block. over_preempted: blocks over budget in which the
@@ -87,25 +88,28 @@ struct Record
         blockUs.reserve (capacity);
         cpuUs.reserve (capacity);
         waitUs.reserve (capacity);
+        contendedWaitUs.reserve (capacity);
         faulted.reserve (capacity);
         slept.reserve (capacity);
         preempted.reserve (capacity);
     }
 
-    void add (double block, double cpu, double wait, bool fault, bool sleep, bool preempt)
+    void add (double block, double cpu, double wait, double contendedWait, bool fault, bool sleep, bool preempt)
     {
         if (blockUs.size() < blockUs.capacity())
         {
             blockUs.push_back (block);
             cpuUs.push_back (cpu);
             waitUs.push_back (wait);
+            contendedWaitUs.push_back (contendedWait);
             faulted.push_back (fault);
             slept.push_back (sleep);
             preempted.push_back (preempt);
         }
     }
 
-    std::vector<double> blockUs, cpuUs, waitUs;
+    // contendedWaitUs: the wait when the lock was found taken (another thread held it), else 0.
+    std::vector<double> blockUs, cpuUs, waitUs, contendedWaitUs;
     std::vector<bool> faulted, slept, preempted;
 };
 
@@ -152,13 +156,22 @@ public:
             const int current = state.load();
             const auto cpuStart = threadCpuNs();
             const auto start = nowNs();
-            double longestWait = 0.0;
+            double longestWait = 0.0, longestContendedWait = 0.0;
             for (auto* p : instances)
             {
                 const auto asked = nowNs();
-                const juce::ScopedLock sl (p->getCallbackLock());
-                longestWait = std::max (longestWait, 1e-3 * (double) (nowNs() - asked));
+                const auto& lock = p->getCallbackLock();
+                // A lock found free whose taking still took long was the machine's doing (an
+                // interrupt, the hypervisor), not another thread's.
+                const bool contended = ! lock.tryEnter();
+                if (contended)
+                    lock.enter();
+                const double wait = 1e-3 * (double) (nowNs() - asked);
+                longestWait = std::max (longestWait, wait);
+                if (contended)
+                    longestContendedWait = std::max (longestContendedWait, wait);
                 p->processBlock (buffer, midi);
+                lock.exit();
             }
             const auto end = nowNs();
             const auto cpuEnd = threadCpuNs();
@@ -170,7 +183,7 @@ public:
             const bool preempt = after.ru_nivcsw != before.ru_nivcsw;
             before = after;
             if (state.load() == current)
-                records[current].add (1e-3 * (double) (end - start), 1e-3 * (double) (cpuEnd - cpuStart), longestWait,
+                records[current].add (1e-3 * (double) (end - start), 1e-3 * (double) (cpuEnd - cpuStart), longestWait, longestContendedWait,
                                       fault, sleep, preempt);
         }
     }
@@ -228,6 +241,8 @@ void report (const char* name, const Record& r)
     const auto over = std::count_if (r.blockUs.begin(), r.blockUs.end(), [] (double t) { return t > budgetUs; });
     const double maxBlock = r.blockUs.empty() ? 0.0 : *std::max_element (r.blockUs.begin(), r.blockUs.end());
     const double maxWait = r.waitUs.empty() ? 0.0 : *std::max_element (r.waitUs.begin(), r.waitUs.end());
+    const double maxContendedWait = r.contendedWaitUs.empty() ? 0.0 : *std::max_element (r.contendedWaitUs.begin(), r.contendedWaitUs.end());
+    const auto contended = std::count_if (r.contendedWaitUs.begin(), r.contendedWaitUs.end(), [] (double t) { return t > 0.0; });
     long overFaulted = 0, overSlept = 0, overPreempted = 0;
     for (size_t i = 0; i < r.blockUs.size(); ++i)
         if (r.blockUs[i] > budgetUs)
@@ -236,9 +251,9 @@ void report (const char* name, const Record& r)
             overSlept += r.slept[i] ? 1 : 0;
             overPreempted += r.preempted[i] ? 1 : 0;
         }
-    std::printf ("%-8s %8zu %6ld %9.1f %9.1f %9.1f %10.1f %12.1f %12ld %10ld %14ld\n", name, r.blockUs.size(), (long) over,
-                 quantile (r.blockUs, 0.5), quantile (r.blockUs, 0.99), quantile (r.blockUs, 0.999), maxBlock, maxWait,
-                 overFaulted, overSlept, overPreempted);
+    std::printf ("%-8s %8zu %6ld %9.1f %9.1f %9.1f %10.1f %12.1f %10ld %15.1f %12ld %10ld %14ld\n", name, r.blockUs.size(),
+                 (long) over, quantile (r.blockUs, 0.5), quantile (r.blockUs, 0.99), quantile (r.blockUs, 0.999), maxBlock,
+                 maxWait, (long) contended, maxContendedWait, overFaulted, overSlept, overPreempted);
 }
 
 // The slowest 0.1% of the blocks: their median wall and CPU time (CPU includes the two clock
@@ -336,8 +351,9 @@ int main (int argc, char** argv)
         std::printf ("audio thread: %s; %d x %.1f s per state; budget %.0f us per block; painter frames %d\n",
                      audio.realtime ? "SCHED_RR" : "NOT real-time (no permission)", phases, secondsPerState / phases,
                      budgetUs, painter.frame);
-        std::printf ("%-8s %8s %6s %9s %9s %9s %10s %12s %12s %10s %14s\n", "window", "blocks", "over", "p50_us", "p99_us",
-                     "p99.9_us", "max_us", "max_wait_us", "over_faulted", "over_slept", "over_preempted");
+        std::printf ("%-8s %8s %6s %9s %9s %9s %10s %12s %10s %15s %12s %10s %14s\n", "window", "blocks", "over", "p50_us",
+                     "p99_us", "p99.9_us", "max_us", "max_wait_us", "contended", "max_contended_us", "over_faulted",
+                     "over_slept", "over_preempted");
         report ("closed", audio.records[closed]);
         report ("open", audio.records[open]);
         std::printf ("slowest 0.1%% of the blocks:\n%-8s %8s %12s %12s %12s %8s %8s %10s\n", "window", "blocks",
