@@ -87,6 +87,26 @@ void modeArgs (benchmark::internal::Benchmark* b)
 BENCHMARK_TEMPLATE (toneGeneratorChunk, S_Sample)->Name ("ToneGenerator/stereo")->Apply (modeArgs);
 BENCHMARK_TEMPLATE (toneGeneratorChunk, double)->Name ("ToneGenerator/mono")->Apply (modeArgs);
 
+// A target that moves with the cursor: the band filters are designed again, on the audio thread
+// at the start of its next block (compare with the chunks above, sixteen of which make a block
+// of 512). Args: mode, the frequency the target moves around.
+void toneNewTarget (benchmark::State& state)
+{
+    ToneGenerator g;
+    g.prepare (sampleRate);
+    g.setMode (static_cast<int> (state.range (0)));
+    S_Sample none[1] {};
+    process (g, none, 0);
+    const double around = static_cast<double> (state.range (1));
+    int step = 0;
+    for (auto _ : state)
+    {
+        g.setTarget (around * (1.0 + 0.001 * (step++ % 100)), -12.0);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK (toneNewTarget)->Name ("ToneGenerator/newTarget")->ArgNames ({ "mode", "hz" })->Args ({ 1, 1000 })->Args ({ 1, 4000 })->Args ({ 2, 4000 })->Unit (benchmark::kMicrosecond);
+
 //==============================================================================
 // The FIR alone (16 kHz: no biquad, 88 taps) through ToneFilter's tap-outer loop, against the
 // same convolution written output by output.
