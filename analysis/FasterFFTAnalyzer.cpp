@@ -643,9 +643,9 @@ void FasterFFTAnalyzerProcessor<T>::mergeShortFrame()
         }
     }
     mergedBinCount = e;
-    // This frame's short spectrum becomes the previous one; the next transform overwrites the
-    // other buffer whole.
-    std::swap (previousShortSpectrum, shortStage.output);
+    // Copied, not swapped: a frame whose short stage had nothing new to transform reads the
+    // stage's output again, which must still be its last transform.
+    std::memcpy (static_cast<void*> (previousShortSpectrum.data()), sh, sizeof (T) * half);
     frameNumber.fetch_add (1);
 }
 

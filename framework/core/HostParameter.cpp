@@ -57,28 +57,32 @@ void HalvornAudioProcessor::HalvornAudioProcessorParameter::setValue (float newV
 
     // JUCE's VST3 and LV2 wrappers hand automation over on the audio thread, before the block and
     // outside the callback lock. There neither a wait for the controller lock nor a dispatch
-    // (a costly change such as new analysers would be made on that thread) may happen.
-    const bool onAnyThread = ! owner.audioIsRunning() || juce::MessageManager::existsAndIsCurrentThread();
-    auto& lock = owner.controller.lock;
-    if (onAnyThread)
+    // (a costly change such as new analysers would be made on that thread) may happen: the value
+    // is applied when the lock is free, or else waits for the next block, which also dispatches.
+    const auto applyNow = [this, v]
     {
-        lock.enter();
-    }
-    else if (! lock.tryEnter())
+        pending.store (false, std::memory_order_relaxed); // supersedes a value still waiting
+        applyLocked (v);
+    };
+    if (owner.audioIsRunning() && ! juce::MessageManager::existsAndIsCurrentThread())
     {
+        const juce::ScopedTryLock tl (owner.controller.lock);
+        if (tl.isLocked())
+        {
+            applyNow();
+            return;
+        }
         pendingValue.store (v, std::memory_order_relaxed);
         pending.store (true, std::memory_order_release);
         owner.hostValuesPending.store (true, std::memory_order_release);
         return;
     }
-    // A value applied now supersedes one still waiting.
-    pending.store (false, std::memory_order_relaxed);
-    applyLocked (v);
-    lock.exit();
 
-    // While audio runs, only the message thread dispatches here; elsewhere the next block does,
-    // inside processBlock, where such changes go to other threads.
-    if (owner.getRemote() == nullptr && onAnyThread)
+    {
+        const juce::ScopedLock sl (owner.controller.lock);
+        applyNow();
+    }
+    if (owner.getRemote() == nullptr)
     {
         const juce::ScopedTryLock tl (owner.getCallbackLock());
         if (tl.isLocked())

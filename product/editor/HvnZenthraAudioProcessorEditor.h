@@ -196,8 +196,8 @@ public:
     HvnZenthraAudioProcessor& zenthraProcessor;
 
     bool commandKeyDown = false, shiftKeyDown = false, altKeyDown = false;
-    // A stop for the test tone went out after the last target: the next is not sent, since a
-    // control waits for the callback lock (a wait of the audio thread on every tick otherwise).
+    // A stop for the test tone went out after the last target: the next is not sent, so the
+    // audio thread does not take a stop at every block while no tone is wanted.
     bool toneStopSent = false;
     LookAndFeelCustom customLookAndFeel;
     LookAndFeelGRSlider grSliderLookAndFeel;
