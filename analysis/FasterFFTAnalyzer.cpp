@@ -690,10 +690,12 @@ bool FasterFFTAnalyzerProcessor<T>::readSpectrum (std::vector<double>& out, std:
             const juce::ScopedLock outLock (outputLock);
             const size_t bins = secondFftOn ? (size_t) mergedBinCount : binFrequencies.size();
             const size_t dc = dcLevelOn ? 1 : 0;
-            needed = 5 * (bins + dc);
+            // Grown for the longest frame of this configuration (a merge has at most the long
+            // transform's bins), so merged frames of varying length never regrow it.
+            needed = 5 * (juce::jmax (bins, binFrequencies.size()) + dc);
             if (out.capacity() >= needed)
             {
-                out.resize (needed);
+                out.resize (5 * (bins + dc));
                 double* o = out.data();
                 const double* frequencies = secondFftOn ? mergedFrequencies.data() : binFrequencies.data();
                 std::copy (frequencies, frequencies + bins, o);

@@ -8,10 +8,11 @@
 //
 // Reported per state: blocks over budget, p50/p99/p99.9/max block time (asking for the first
 // lock to the end of the second processBlock) and the longest wait for a callback lock; of those,
-// the blocks that found a lock taken by another thread (contended) and their longest wait. For the
-// blocks over budget, how many of them took page faults (a loaded machine evicts code pages; the
-// thread then waits for the disk) or slept inside the block (a lock, a fault's I/O): the thread's
-// own counters, read once after every block. over_preempted: blocks over budget in which the
+// the blocks that found a lock taken by another thread (contended) and their longest wait; the
+// page faults of the whole process per second. For the blocks over budget, how many of them took
+// page faults (a loaded machine evicts code pages; the thread then waits for the disk) or slept
+// inside the block (a lock, a fault's I/O): the thread's own counters, read once after every
+// block. over_preempted: blocks over budget in which the
 // thread was switched out against its will (another real-time thread, or the kernel's own).
 // A second table looks at the slowest 0.1% of the blocks: the thread's own CPU time against the
 // wall time tells work done from time spent off the CPU.
@@ -80,37 +81,45 @@ enum State
     open = 2
 };
 
-// Per-block figures, written only by the audio thread into room reserved beforehand.
+// Per-block figures, written only by the audio thread into room made beforehand: written once
+// here, so that recording a block never takes a first-touch page fault on the audio thread.
 struct Record
 {
     explicit Record (size_t capacity)
+        : blockUs (capacity), cpuUs (capacity), waitUs (capacity), contendedWaitUs (capacity), faulted (capacity),
+          slept (capacity), preempted (capacity)
     {
-        blockUs.reserve (capacity);
-        cpuUs.reserve (capacity);
-        waitUs.reserve (capacity);
-        contendedWaitUs.reserve (capacity);
-        faulted.reserve (capacity);
-        slept.reserve (capacity);
-        preempted.reserve (capacity);
     }
 
     void add (double block, double cpu, double wait, double contendedWait, bool fault, bool sleep, bool preempt)
     {
-        if (blockUs.size() < blockUs.capacity())
+        if (count < blockUs.size())
         {
-            blockUs.push_back (block);
-            cpuUs.push_back (cpu);
-            waitUs.push_back (wait);
-            contendedWaitUs.push_back (contendedWait);
-            faulted.push_back (fault);
-            slept.push_back (sleep);
-            preempted.push_back (preempt);
+            blockUs[count] = block;
+            cpuUs[count] = cpu;
+            waitUs[count] = wait;
+            contendedWaitUs[count] = contendedWait;
+            faulted[count] = fault;
+            slept[count] = sleep;
+            preempted[count] = preempt;
+            ++count;
         }
+    }
+
+    // Only the first `count` entries hold blocks; the main thread trims the rest once the audio
+    // thread has stopped.
+    void trim()
+    {
+        for (auto* v : { &blockUs, &cpuUs, &waitUs, &contendedWaitUs })
+            v->resize (count);
+        for (auto* v : { &faulted, &slept, &preempted })
+            v->resize (count);
     }
 
     // contendedWaitUs: the wait when the lock was found taken (another thread held it), else 0.
     std::vector<double> blockUs, cpuUs, waitUs, contendedWaitUs;
-    std::vector<bool> faulted, slept, preempted;
+    std::vector<char> faulted, slept, preempted;
+    size_t count = 0;
 };
 
 class HostAudioThread : public juce::Thread
@@ -236,7 +245,7 @@ private:
     }
 };
 
-void report (const char* name, const Record& r)
+void report (const char* name, const Record& r, double faultsPerSecond)
 {
     const auto over = std::count_if (r.blockUs.begin(), r.blockUs.end(), [] (double t) { return t > budgetUs; });
     const double maxBlock = r.blockUs.empty() ? 0.0 : *std::max_element (r.blockUs.begin(), r.blockUs.end());
@@ -251,9 +260,9 @@ void report (const char* name, const Record& r)
             overSlept += r.slept[i] ? 1 : 0;
             overPreempted += r.preempted[i] ? 1 : 0;
         }
-    std::printf ("%-8s %8zu %6ld %9.1f %9.1f %9.1f %10.1f %12.1f %10ld %15.1f %12ld %10ld %14ld\n", name, r.blockUs.size(),
+    std::printf ("%-8s %8zu %6ld %9.1f %9.1f %9.1f %10.1f %12.1f %10ld %15.1f %12ld %10ld %14ld %16.0f\n", name, r.blockUs.size(),
                  (long) over, quantile (r.blockUs, 0.5), quantile (r.blockUs, 0.99), quantile (r.blockUs, 0.999), maxBlock,
-                 maxWait, (long) contended, maxContendedWait, overFaulted, overSlept, overPreempted);
+                 maxWait, (long) contended, maxContendedWait, overFaulted, overSlept, overPreempted, faultsPerSecond);
 }
 
 // The slowest 0.1% of the blocks: their median wall and CPU time (CPU includes the two clock
@@ -276,6 +285,15 @@ void reportTail (const char* name, const Record& r)
         }
     std::printf ("%-8s %8zu %12.1f %12.1f %12.1f %8ld %8ld %10ld\n", name, wall.size(), quantile (wall, 0.5),
                  quantile (cpu, 0.5), quantile (r.cpuUs, 0.5), faulted, slept, preempted);
+}
+
+// Page faults of the whole process so far. A heap that grows and shrinks (fresh pages at every
+// regrowth) costs every thread of the process, the audio thread's processor included.
+long processFaults()
+{
+    rusage usage {};
+    getrusage (RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
 }
 
 void runMessageLoopFor (double seconds)
@@ -331,31 +349,38 @@ int main (int argc, char** argv)
 
         std::unique_ptr<HvnZenthraAudioProcessorEditor> editor;
         int editorFrames = 0;
+        long faults[3] {};
         for (int phase = 0; phase < phases; ++phase)
         {
             audio.state = closed;
+            faults[closed] -= processFaults();
             runMessageLoopFor (secondsPerState / phases);
+            faults[closed] += processFaults();
             audio.state = between;
 
             editor = std::make_unique<HvnZenthraAudioProcessorEditor> (shown);
             runMessageLoopFor (0.5); // the first ticks build the grids
             audio.state = open;
+            faults[open] -= processFaults();
             runMessageLoopFor (secondsPerState / phases);
+            faults[open] += processFaults();
             audio.state = between;
             for (const auto& post : editor->postProcessors)
                 editorFrames += post.numBands() > 0 ? 1 : 0;
             editor.reset();
         }
         audio.stopThread (2000);
+        for (auto& r : audio.records)
+            r.trim();
 
         std::printf ("audio thread: %s; %d x %.1f s per state; budget %.0f us per block; painter frames %d\n",
                      audio.realtime ? "SCHED_RR" : "NOT real-time (no permission)", phases, secondsPerState / phases,
                      budgetUs, painter.frame);
-        std::printf ("%-8s %8s %6s %9s %9s %9s %10s %12s %10s %15s %12s %10s %14s\n", "window", "blocks", "over", "p50_us",
+        std::printf ("%-8s %8s %6s %9s %9s %9s %10s %12s %10s %15s %12s %10s %14s %16s\n", "window", "blocks", "over", "p50_us",
                      "p99_us", "p99.9_us", "max_us", "max_wait_us", "contended", "max_contended_us", "over_faulted",
-                     "over_slept", "over_preempted");
-        report ("closed", audio.records[closed]);
-        report ("open", audio.records[open]);
+                     "over_slept", "over_preempted", "process_faults/s");
+        report ("closed", audio.records[closed], (double) faults[closed] / secondsPerState);
+        report ("open", audio.records[open], (double) faults[open] / secondsPerState);
         std::printf ("slowest 0.1%% of the blocks:\n%-8s %8s %12s %12s %12s %8s %8s %10s\n", "window", "blocks",
                      "wall_us", "cpu_us", "all_cpu_us", "faulted", "slept", "preempted");
         reportTail ("closed", audio.records[closed]);

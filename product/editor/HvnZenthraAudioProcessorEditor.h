@@ -183,6 +183,7 @@ public:
     // Copies the cached exchange value of `id` into `out`, one double per array element; any
     // other value leaves `out` empty.
     static void fetchSpectrum (DataInterface& exchange, int32_t id, std::vector<double>& out);
+    static void copySpectrum (const juce::Array<juce::var>& spectrum, std::vector<double>& out);
 
     // The level and frequency range from "Analyzer Max", "Analyzer Range" and "Analyzer Bandwidth".
     void updateDisplayRange (bool force);
@@ -220,7 +221,7 @@ public:
     std::vector<double> curves[4];
     int lastInstanceFrame[4] = { -1, -1, -1, -1 };
     double binWidth = 0.0;
-    std::vector<double> inputFrame, sidechainFrame;
+    std::vector<double> inputFrame, sidechainFrame, instanceFrame;
     juce::AudioFormatManager formatManager;
     std::unique_ptr<AnalyzerThread> analyzerThreads[4];
     PlotDataRecord recentReferences[4];

@@ -65,11 +65,17 @@ void HvnZenthraAudioProcessorEditor::fetchSpectrum (DataInterface& exchange, int
     out.clear();
     if (id < 0 || (size_t) id >= exchange.cache.size())
         return;
-    const auto* array = exchange.cache[(size_t) id].getArray();
-    if (array == nullptr)
-        return;
-    out.reserve ((size_t) array->size());
-    for (const auto& v : *array)
+    if (const auto* array = exchange.cache[(size_t) id].getArray())
+        copySpectrum (*array, out);
+}
+
+void HvnZenthraAudioProcessorEditor::copySpectrum (const juce::Array<juce::var>& spectrum, std::vector<double>& out)
+{
+    // Room in the exchange's steps: a spectrum a little longer than the last does not regrow it.
+    const auto step = (size_t) HvnZenthraAudioProcessor::spectrumStorageStep;
+    out.clear();
+    out.reserve (((size_t) spectrum.size() + step - 1) / step * step);
+    for (const auto& v : spectrum)
         out.push_back ((double) v);
 }
 
@@ -698,11 +704,8 @@ void HvnZenthraAudioProcessorEditor::collectInstanceFrame (int n)
     lastInstanceFrame[n] = frameNumber;
     if (const auto* spectrum = (*pair)[1].getArray())
     {
-        std::vector<double> frame;
-        frame.reserve ((size_t) spectrum->size());
-        for (const auto& v : *spectrum)
-            frame.push_back ((double) v);
-        feedPlot (n, frame.data(), frame.size());
+        copySpectrum (*spectrum, instanceFrame);
+        feedPlot (n, instanceFrame.data(), instanceFrame.size());
     }
 }
 

@@ -60,7 +60,13 @@ public:
     bool controlsWithoutCallbackLock() const override { return true; }
     void setValue (int32_t id, const juce::var& value) override;
 
+    // A spectrum as the array of doubles the exchange answers with. Its storage is a whole
+    // number of spectrumStorageStep values, so that frames whose bin counts differ ask the heap
+    // for the same block: the block the last frame but one gave back fits again. One step holds
+    // the longest spectrum at 48 kHz (5 x 9,602 values at High), so at 48 kHz every spectrum of
+    // every instance takes a block of one size.
     static juce::var spectrumToVar (const std::vector<double>& spectrum);
+    static constexpr int spectrumStorageStep = 49152;
 
     // --- read-only views for tests and benchmarks ---
     DualAnalyzer& getInputAnalyzer() noexcept { return inputAnalyzer; }

@@ -1,5 +1,6 @@
 // A program of its own: it replaces the heap functions with counting ones, which count only on a
-// thread that has switched counting on, here a host's audio thread inside processBlock.
+// thread that has switched counting on, here a host's audio thread inside processBlock. It also
+// watches the message thread's page faults while the editor ticks.
 
 #include "framework/core/GlobalSettingsStore.h"
 #include "framework/core/HostParameter.h"
@@ -10,6 +11,8 @@
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -187,8 +190,49 @@ private:
     std::thread thread;
 };
 
-// The editor open on the input, the sidechain and another instance, High precision, masking on:
-// however the exchange's requests are answered, the audio thread takes nothing from the heap and
+// The editor's heaviest scene: four plots on the input, the sidechain and another instance
+// ("Other"), High precision, masking on.
+void showTheHeaviestScene (HvnZenthraAudioProcessor& source, HvnZenthraAudioProcessor& processor)
+{
+    source.setInstanceName ("Other", false);
+    for (auto* p : { &source, &processor })
+    {
+        p->prepareToPlay (48000.0, 128);
+        setParameter (*p, paramFftPrecision, 2);
+    }
+    for (int n = 0; n < 4; ++n)
+        setParameter (source, plotParamIndex (n, plotParamVisible), 1);
+
+    const int sources[] = { sourceInput, sourceSidechain, sourcePlugin, sourceInput };
+    processor.controller.setPresetStrings ("plotSourceInstance_2", "Other");
+    for (int n = 0; n < 4; ++n)
+    {
+        setParameter (processor, plotParamIndex (n, plotParamVisible), 1);
+        setParameter (processor, plotParamIndex (n, plotParamSource), sources[n]);
+        // Infinite RMS counts the frames each plot took.
+        setParameter (processor, plotParamIndex (n, plotParamDetection), rmsDetection);
+        setParameter (processor, plotParamIndex (n, plotParamTiming), infiniteTiming);
+    }
+    setParameter (processor, paramFftMasking, 1);
+}
+
+// Ticks as the tick thread would post them, until every plot took `frames` more frames.
+bool tickUntilEveryPlotTook (HvnZenthraAudioProcessorEditor& editor, int frames)
+{
+    std::uint64_t wanted[4];
+    for (int n = 0; n < 4; ++n)
+        wanted[n] = editor.postProcessors[n].sumCount + (std::uint64_t) frames;
+    return hvntest::pumpUntil ([&]
+    {
+        editor.frameTick();
+        for (int n = 0; n < 4; ++n)
+            if (editor.postProcessors[n].sumCount < wanted[n])
+                return false;
+        return true;
+    }, 60000);
+}
+
+// However the exchange's requests are answered, the audio thread takes nothing from the heap and
 // gives nothing back.
 TEST (AudioThreadHeap, NoAllocationInProcessBlockWhileTheEditorTicks)
 {
@@ -196,53 +240,58 @@ TEST (AudioThreadHeap, NoAllocationInProcessBlockWhileTheEditorTicks)
     GlobalSettingsStore::releaseDocument();
     {
         HvnZenthraAudioProcessor source;
-        source.setInstanceName ("Other", false);
         HvnZenthraAudioProcessor processor;
-        for (auto* p : { &source, &processor })
-        {
-            p->prepareToPlay (48000.0, 128);
-            setParameter (*p, paramFftPrecision, 2);
-        }
-        for (int n = 0; n < 4; ++n)
-            setParameter (source, plotParamIndex (n, plotParamVisible), 1);
-
-        const int sources[] = { sourceInput, sourceSidechain, sourcePlugin, sourceInput };
-        processor.controller.setPresetStrings ("plotSourceInstance_2", "Other");
-        for (int n = 0; n < 4; ++n)
-        {
-            setParameter (processor, plotParamIndex (n, plotParamVisible), 1);
-            setParameter (processor, plotParamIndex (n, plotParamSource), sources[n]);
-            // Infinite RMS counts the frames each plot took.
-            setParameter (processor, plotParamIndex (n, plotParamDetection), rmsDetection);
-            setParameter (processor, plotParamIndex (n, plotParamTiming), infiniteTiming);
-        }
-        setParameter (processor, paramFftMasking, 1);
+        showTheHeaviestScene (source, processor);
 
         auto editor = std::make_unique<HvnZenthraAudioProcessorEditor> (processor);
         editor->timerThread.stopThread (5000);
 
         {
             HostAudioThread audio (source, processor);
-            const auto fed = [&]
-            {
-                for (const auto& post : editor->postProcessors)
-                    if (post.sumCount < 20)
-                        return false;
-                return true;
-            };
-            // Ticks as the tick thread would post them, until every plot took enough frames.
-            hvntest::pumpUntil ([&]
-            {
-                editor->frameTick();
-                return fed() && audio.blocks.load() > 1000;
-            }, 60000);
-            EXPECT_TRUE (fed());
+            EXPECT_TRUE (tickUntilEveryPlotTook (*editor, 20));
+            EXPECT_GT (audio.blocks.load(), 0);
         }
         editor.reset();
     }
     GlobalSettingsStore::releaseDocument();
 
     EXPECT_EQ (heapCalls.load(), 0);
+}
+
+// The message thread's side, tick after tick: the spectra it takes (some 45,000 values each at
+// High, three per tick) must not make the heap grow and shrink, since every regrowth is a run of
+// fresh pages, page faults and system calls that the whole host process pays for, the audio
+// thread's processor included. Past the first frames (the buffers reach their sizes), a tick
+// takes fewer than ten fresh pages on average; blocks of each spectrum's own size took about 40.
+TEST (EditorTickHeap, SpectraTakeNoFreshPagesTickAfterTick)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps freed blocks aside and always hands out fresh ones";
+#else
+    hvntest::clearTestHome();
+    GlobalSettingsStore::releaseDocument();
+    {
+        HvnZenthraAudioProcessor source;
+        HvnZenthraAudioProcessor processor;
+        showTheHeaviestScene (source, processor);
+
+        auto editor = std::make_unique<HvnZenthraAudioProcessorEditor> (processor);
+        editor->timerThread.stopThread (5000);
+        {
+            HostAudioThread audio (source, processor);
+            ASSERT_TRUE (tickUntilEveryPlotTook (*editor, 40));
+
+            constexpr int measuredFrames = 50;
+            rusage before {}, after {};
+            getrusage (RUSAGE_THREAD, &before);
+            EXPECT_TRUE (tickUntilEveryPlotTook (*editor, measuredFrames));
+            getrusage (RUSAGE_THREAD, &after);
+            EXPECT_LT (after.ru_minflt - before.ru_minflt, 10 * measuredFrames);
+        }
+        editor.reset();
+    }
+    GlobalSettingsStore::releaseDocument();
+#endif
 }
 
 // Precision and window changes that reach the audio thread, by either way: the analysers are
