@@ -277,6 +277,57 @@ void BM_EditorDisplayTick (benchmark::State& state)
 BENCHMARK (BM_EditorDisplayTick)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (2000);
 
 //==============================================================================
+// Another instance's editor asks this processor for its input spectrum at every tick (at High,
+// some 45,000 values in a juce::var array): the read with a new frame since the last one
+// (argument 1) against the read of a frame already delivered (argument 0), which goes out again
+// as the same array. Time: the read and storing the answer, as the asking editor's exchange does.
+void BM_SharedSpectrumRead (benchmark::State& state)
+{
+    const ScopedBenchHome home;
+    const juce::ScopedJuceInitialiser_GUI juceInit;
+    auto processor = makeProcessor();
+    auto& p = *processor;
+    BlockSource source (p);
+    auto& analyzer = p.getInputAnalyzer().getStereoAnalyzer();
+    const bool newFrames = state.range (0) != 0;
+
+    // The analyser makes a frame only when a reader asked for one: this reader asks.
+    std::vector<double> asked;
+    std::int32_t askedFrame = -1;
+    auto nextFrame = [&]
+    {
+        const int frame = analyzer.getFrameNumber();
+        p.getInputAnalyzer().readSpectrum (asked, askedFrame);
+        while (analyzer.getFrameNumber() == frame)
+        {
+            auto& block = source.next();
+            {
+                const juce::ScopedLock sl (p.getCallbackLock());
+                p.processBlock (block, source.midi);
+            }
+            waitUntilDrained (p.getInputAnalyzer());
+        }
+    };
+    // Past the first frames, whose spectra are not merged yet.
+    for (int i = 0; i < 5; ++i)
+        nextFrame();
+    p.requestValue (HvnZenthraAudioProcessor::idSharedSpectrum);
+
+    std::int64_t values = 0;
+    for (auto _ : state)
+    {
+        if (newFrames)
+            nextFrame();
+        const double c0 = threadCpu();
+        p.requestValue (HvnZenthraAudioProcessor::idSharedSpectrum);
+        state.SetIterationTime (threadCpu() - c0);
+        values = p.cache[HvnZenthraAudioProcessor::idSharedSpectrum][1].size();
+    }
+    state.counters["values"] = (double) values;
+}
+BENCHMARK (BM_SharedSpectrumRead)->Arg (1)->Arg (0)->UseManualTime()->Unit (benchmark::kMicrosecond)->Iterations (300);
+
+//==============================================================================
 // Per-block times of one phase, written by the audio thread only (into reserved room, so it
 // never allocates) and read after it has stopped.
 struct PhaseTimes

@@ -17,7 +17,9 @@
 // A second table looks at the slowest 0.1% of the blocks: the thread's own CPU time against the
 // wall time tells work done from time spent off the CPU.
 //
-// Usage: quillo_realtime_host [seconds per state, default 15] [phases per state, default 3]
+// Usage: quillo_realtime_host [seconds per state, default 15] [phases per state, default 3] [control]
+// With "control" the window stays closed in the second state too: the two rows then differ only
+// by the machine, which shows how far apart its tails fall by chance.
 // Needs permission for SCHED_RR (root, or an rtprio limit); otherwise it says so and runs at
 // normal priority, whose tails mean little.
 
@@ -40,6 +42,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -308,6 +311,7 @@ int main (int argc, char** argv)
 {
     const double secondsPerState = argc > 1 ? std::max (1.0, std::atof (argv[1])) : 15.0;
     const int phases = argc > 2 ? std::max (1, std::atoi (argv[2])) : 3;
+    const bool control = argc > 3 && std::strcmp (argv[3], "control") == 0;
 
     // The editor writes its settings into the maker folder: keep them out of the real home.
     const auto home = juce::File::createTempFile ("quillo-rt-home");
@@ -358,15 +362,17 @@ int main (int argc, char** argv)
             faults[closed] += processFaults();
             audio.state = between;
 
-            editor = std::make_unique<HvnZenthraAudioProcessorEditor> (shown);
+            if (! control)
+                editor = std::make_unique<HvnZenthraAudioProcessorEditor> (shown);
             runMessageLoopFor (0.5); // the first ticks build the grids
             audio.state = open;
             faults[open] -= processFaults();
             runMessageLoopFor (secondsPerState / phases);
             faults[open] += processFaults();
             audio.state = between;
-            for (const auto& post : editor->postProcessors)
-                editorFrames += post.numBands() > 0 ? 1 : 0;
+            if (editor != nullptr)
+                for (const auto& post : editor->postProcessors)
+                    editorFrames += post.numBands() > 0 ? 1 : 0;
             editor.reset();
         }
         audio.stopThread (2000);
@@ -380,12 +386,12 @@ int main (int argc, char** argv)
                      "p99_us", "p99.9_us", "max_us", "max_wait_us", "contended", "max_contended_us", "over_faulted",
                      "over_slept", "over_preempted", "process_faults/s");
         report ("closed", audio.records[closed], (double) faults[closed] / secondsPerState);
-        report ("open", audio.records[open], (double) faults[open] / secondsPerState);
+        report (control ? "closed'" : "open", audio.records[open], (double) faults[open] / secondsPerState);
         std::printf ("slowest 0.1%% of the blocks:\n%-8s %8s %12s %12s %12s %8s %8s %10s\n", "window", "blocks",
                      "wall_us", "cpu_us", "all_cpu_us", "faulted", "slept", "preempted");
         reportTail ("closed", audio.records[closed]);
-        reportTail ("open", audio.records[open]);
-        if (editorFrames == 0)
+        reportTail (control ? "closed'" : "open", audio.records[open]);
+        if (editorFrames == 0 && ! control)
         {
             std::printf ("the editor never built its grids: the open state did not exercise the display loop\n");
             exitCode = 1;

@@ -463,14 +463,20 @@ juce::var HvnZenthraAudioProcessor::makeCapturedValue (int32_t id)
                                                                                          : juce::var();
         case idSharedSpectrum:
         {
-            // Always delivers: the caller compares frame numbers itself.
-            int32_t frame = -1;
-            if (! inputAnalyzer.readSpectrum (spectrumBuffer, frame))
-                return {};
-            juce::Array<juce::var> pair;
-            pair.add (frame);
-            pair.add (spectrumToVar (spectrumBuffer));
-            return juce::var (std::move (pair));
+            // Always delivers: the caller compares frame numbers itself. A frame already
+            // delivered goes out again as the same array: other instances' editors ask at every
+            // tick, 100 times a second, far more often than frames come, and at High every
+            // rebuild made and freed some 45,000 values.
+            int32_t frame = sharedFrameNumber;
+            if (inputAnalyzer.readSpectrum (spectrumBuffer, frame))
+            {
+                juce::Array<juce::var> pair;
+                pair.add (frame);
+                pair.add (spectrumToVar (spectrumBuffer));
+                sharedAnswer = juce::var (std::move (pair));
+                sharedFrameNumber = frame;
+            }
+            return sharedAnswer;
         }
         case idBinSpacing:
             return capturedBinWidth;

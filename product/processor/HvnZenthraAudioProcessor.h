@@ -106,6 +106,9 @@ private:
     double capturedBinWidth = 0.0;
     bool capturedPlaybackStarted = false;
     int32_t sidechainFrameNumber = 0;
+    // The last answer for other instances and its frame (message thread only).
+    juce::var sharedAnswer;
+    int32_t sharedFrameNumber = -1;
     std::atomic<bool> sidechainActive { false };
     std::atomic<bool> playbackStarted { false };
     bool wasPlaying = false;

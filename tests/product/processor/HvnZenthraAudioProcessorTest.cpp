@@ -153,6 +153,17 @@ TEST (ZenthraProcessor, InputSpectrumPeaksAtTheInputTone)
     EXPECT_GT ((int) first[0], 0);
     EXPECT_EQ (first[1].size(), 5 * 4802);
     EXPECT_EQ (peakFrequency (first[1]), 1000.0);
+    // A frame already delivered is not rebuilt: the answer is the same array.
+    EXPECT_EQ (first[1].getArray(), second[1].getArray());
+
+    // The next frame goes out as a new answer; the one delivered before keeps its values.
+    const auto firstValues = *first[1].getArray();
+    h.feedUntilFrame (HvnZenthraAudioProcessor::idInputSpectrum, analyzer, sine (3000.0));
+    const auto third = h.value (HvnZenthraAudioProcessor::idSharedSpectrum);
+    ASSERT_TRUE (third.isArray());
+    EXPECT_GT ((int) third[0], (int) first[0]);
+    EXPECT_NE (third[1].getArray(), first[1].getArray());
+    EXPECT_TRUE (*first[1].getArray() == firstValues);
 }
 
 TEST (ZenthraProcessor, BlocksRunOneChunkStepPer32Samples)
