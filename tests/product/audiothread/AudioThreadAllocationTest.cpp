@@ -232,9 +232,9 @@ bool tickUntilEveryPlotTook (HvnZenthraAudioProcessorEditor& editor, int frames)
     }, 60000);
 }
 
-// However the exchange's requests are answered, the audio thread takes nothing from the heap and
-// gives nothing back.
-TEST (AudioThreadHeap, NoAllocationInProcessBlockWhileTheEditorTicks)
+// The heaviest scene with the editor open (its tick thread stopped: `body` ticks it) while a
+// host's audio thread plays both instances.
+void whileTheHeaviestSceneRuns (const std::function<void (HvnZenthraAudioProcessorEditor&)>& body)
 {
     hvntest::clearTestHome();
     GlobalSettingsStore::releaseDocument();
@@ -245,16 +245,24 @@ TEST (AudioThreadHeap, NoAllocationInProcessBlockWhileTheEditorTicks)
 
         auto editor = std::make_unique<HvnZenthraAudioProcessorEditor> (processor);
         editor->timerThread.stopThread (5000);
-
         {
             HostAudioThread audio (source, processor);
-            EXPECT_TRUE (tickUntilEveryPlotTook (*editor, 20));
+            body (*editor);
             EXPECT_GT (audio.blocks.load(), 0);
         }
         editor.reset();
     }
     GlobalSettingsStore::releaseDocument();
+}
 
+// However the exchange's requests are answered, the audio thread takes nothing from the heap and
+// gives nothing back.
+TEST (AudioThreadHeap, NoAllocationInProcessBlockWhileTheEditorTicks)
+{
+    whileTheHeaviestSceneRuns ([] (HvnZenthraAudioProcessorEditor& editor)
+    {
+        EXPECT_TRUE (tickUntilEveryPlotTook (editor, 20));
+    });
     EXPECT_EQ (heapCalls.load(), 0);
 }
 
@@ -268,29 +276,17 @@ TEST (EditorTickHeap, SpectraTakeNoFreshPagesTickAfterTick)
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer's allocator keeps freed blocks aside and always hands out fresh ones";
 #else
-    hvntest::clearTestHome();
-    GlobalSettingsStore::releaseDocument();
+    whileTheHeaviestSceneRuns ([] (HvnZenthraAudioProcessorEditor& editor)
     {
-        HvnZenthraAudioProcessor source;
-        HvnZenthraAudioProcessor processor;
-        showTheHeaviestScene (source, processor);
+        ASSERT_TRUE (tickUntilEveryPlotTook (editor, 40));
 
-        auto editor = std::make_unique<HvnZenthraAudioProcessorEditor> (processor);
-        editor->timerThread.stopThread (5000);
-        {
-            HostAudioThread audio (source, processor);
-            ASSERT_TRUE (tickUntilEveryPlotTook (*editor, 40));
-
-            constexpr int measuredFrames = 50;
-            rusage before {}, after {};
-            getrusage (RUSAGE_THREAD, &before);
-            EXPECT_TRUE (tickUntilEveryPlotTook (*editor, measuredFrames));
-            getrusage (RUSAGE_THREAD, &after);
-            EXPECT_LT (after.ru_minflt - before.ru_minflt, 10 * measuredFrames);
-        }
-        editor.reset();
-    }
-    GlobalSettingsStore::releaseDocument();
+        constexpr int measuredFrames = 50;
+        rusage before {}, after {};
+        getrusage (RUSAGE_THREAD, &before);
+        EXPECT_TRUE (tickUntilEveryPlotTook (editor, measuredFrames));
+        getrusage (RUSAGE_THREAD, &after);
+        EXPECT_LT (after.ru_minflt - before.ru_minflt, 10 * measuredFrames);
+    });
 #endif
 }
 
