@@ -72,9 +72,8 @@ void HvnZenthraAudioProcessorEditor::fetchSpectrum (DataInterface& exchange, int
 void HvnZenthraAudioProcessorEditor::copySpectrum (const juce::Array<juce::var>& spectrum, std::vector<double>& out)
 {
     // Room in the exchange's steps: a spectrum a little longer than the last does not regrow it.
-    const auto step = (size_t) HvnZenthraAudioProcessor::spectrumStorageStep;
     out.clear();
-    out.reserve (((size_t) spectrum.size() + step - 1) / step * step);
+    out.reserve (HvnZenthraAudioProcessor::spectrumStorageFor ((size_t) spectrum.size()));
     for (const auto& v : spectrum)
         out.push_back ((double) v);
 }

@@ -398,9 +398,8 @@ juce::var HvnZenthraAudioProcessor::spectrumToVar (const std::vector<double>& sp
     // At High a spectrum is some 45,000 values, 700 KB as vars, made at every tick. With blocks
     // of varying size the heap's top grew for one frame and was given back after the next:
     // system calls and fresh pages in the whole host process at every tick.
-    const int size = (int) spectrum.size();
     juce::Array<juce::var> values;
-    values.ensureStorageAllocated ((size + spectrumStorageStep - 1) / spectrumStorageStep * spectrumStorageStep);
+    values.ensureStorageAllocated ((int) spectrumStorageFor (spectrum.size()));
     for (const double v : spectrum)
         values.add (v);
     return juce::var (std::move (values));

@@ -67,6 +67,11 @@ public:
     // every instance takes a block of one size.
     static juce::var spectrumToVar (const std::vector<double>& spectrum);
     static constexpr int spectrumStorageStep = 49152;
+    // Room for `values` in whole steps, for spectra and for the editor's copies of them.
+    static constexpr size_t spectrumStorageFor (size_t values) noexcept
+    {
+        return (values + spectrumStorageStep - 1) / spectrumStorageStep * spectrumStorageStep;
+    }
 
     // --- read-only views for tests and benchmarks ---
     DualAnalyzer& getInputAnalyzer() noexcept { return inputAnalyzer; }
