@@ -216,8 +216,9 @@ void showTheHeaviestScene (HvnZenthraAudioProcessor& source, HvnZenthraAudioProc
     setParameter (processor, paramFftMasking, 1);
 }
 
-// Ticks as the tick thread would post them, until every plot took `frames` more frames.
-bool tickUntilEveryPlotTook (HvnZenthraAudioProcessorEditor& editor, int frames)
+// Ticks as the tick thread would post them, until every plot took `frames` more frames and the
+// audio thread played at least `blocks` blocks in all.
+bool tickUntilEveryPlotTook (HvnZenthraAudioProcessorEditor& editor, int frames, const HostAudioThread& audio, long blocks = 0)
 {
     std::uint64_t wanted[4];
     for (int n = 0; n < 4; ++n)
@@ -228,13 +229,13 @@ bool tickUntilEveryPlotTook (HvnZenthraAudioProcessorEditor& editor, int frames)
         for (int n = 0; n < 4; ++n)
             if (editor.postProcessors[n].sumCount < wanted[n])
                 return false;
-        return true;
+        return audio.blocks.load() >= blocks;
     }, 60000);
 }
 
 // The heaviest scene with the editor open (its tick thread stopped: `body` ticks it) while a
 // host's audio thread plays both instances.
-void whileTheHeaviestSceneRuns (const std::function<void (HvnZenthraAudioProcessorEditor&)>& body)
+void whileTheHeaviestSceneRuns (const std::function<void (HvnZenthraAudioProcessorEditor&, const HostAudioThread&)>& body)
 {
     hvntest::clearTestHome();
     GlobalSettingsStore::releaseDocument();
@@ -247,8 +248,7 @@ void whileTheHeaviestSceneRuns (const std::function<void (HvnZenthraAudioProcess
         editor->timerThread.stopThread (5000);
         {
             HostAudioThread audio (source, processor);
-            body (*editor);
-            EXPECT_GT (audio.blocks.load(), 0);
+            body (*editor, audio);
         }
         editor.reset();
     }
@@ -259,9 +259,9 @@ void whileTheHeaviestSceneRuns (const std::function<void (HvnZenthraAudioProcess
 // gives nothing back.
 TEST (AudioThreadHeap, NoAllocationInProcessBlockWhileTheEditorTicks)
 {
-    whileTheHeaviestSceneRuns ([] (HvnZenthraAudioProcessorEditor& editor)
+    whileTheHeaviestSceneRuns ([] (HvnZenthraAudioProcessorEditor& editor, const HostAudioThread& audio)
     {
-        EXPECT_TRUE (tickUntilEveryPlotTook (editor, 20));
+        EXPECT_TRUE (tickUntilEveryPlotTook (editor, 20, audio, 1001));
     });
     EXPECT_EQ (heapCalls.load(), 0);
 }
@@ -276,14 +276,14 @@ TEST (EditorTickHeap, SpectraTakeNoFreshPagesTickAfterTick)
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer's allocator keeps freed blocks aside and always hands out fresh ones";
 #else
-    whileTheHeaviestSceneRuns ([] (HvnZenthraAudioProcessorEditor& editor)
+    whileTheHeaviestSceneRuns ([] (HvnZenthraAudioProcessorEditor& editor, const HostAudioThread& audio)
     {
-        ASSERT_TRUE (tickUntilEveryPlotTook (editor, 40));
+        ASSERT_TRUE (tickUntilEveryPlotTook (editor, 40, audio));
 
         constexpr int measuredFrames = 50;
         rusage before {}, after {};
         getrusage (RUSAGE_THREAD, &before);
-        EXPECT_TRUE (tickUntilEveryPlotTook (editor, measuredFrames));
+        EXPECT_TRUE (tickUntilEveryPlotTook (editor, measuredFrames, audio));
         getrusage (RUSAGE_THREAD, &after);
         EXPECT_LT (after.ru_minflt - before.ru_minflt, 10 * measuredFrames);
     });
