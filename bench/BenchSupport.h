@@ -30,6 +30,7 @@ inline double cpuSeconds (clockid_t clock)
 
 inline double threadCpu() { return cpuSeconds (CLOCK_THREAD_CPUTIME_ID); }
 inline double processCpu() { return cpuSeconds (CLOCK_PROCESS_CPUTIME_ID); }
+inline double wallSeconds() { return cpuSeconds (CLOCK_MONOTONIC); }
 
 // Music-like test signal: three partials and some noise, different per channel.
 inline std::vector<float> makeSignal (int channel)
@@ -55,6 +56,20 @@ inline double quantile (std::vector<double> v, double q)
     const auto k = (size_t) std::min ((double) v.size() - 1.0, std::floor (q * (double) v.size()));
     std::nth_element (v.begin(), v.begin() + (std::ptrdiff_t) k, v.end());
     return v[k];
+}
+
+// What two back-to-back readings of the thread's CPU clock count as work: the clock is a system
+// call (no vDSO form), about 1.3 us on this machine, all of it inside any interval it measures.
+// The median of many pairs, measured in the run that uses it.
+inline double threadClockCost()
+{
+    std::vector<double> pairs (2001);
+    for (auto& d : pairs)
+    {
+        const double t0 = threadCpu();
+        d = threadCpu() - t0;
+    }
+    return quantile (std::move (pairs), 0.5);
 }
 
 // Sets a parameter as the editor does and lets the processor take it up.

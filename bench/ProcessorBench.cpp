@@ -6,7 +6,8 @@
 //
 // The reported time is the audio thread's CPU time per block (manual time). Counters, in CPU
 // milliseconds per second of audio:
-//   audio_ms_per_s:    the audio thread (processBlock or run);
+//   audio_ms_per_s:    the audio thread (processBlock or run), less the clock's own cost
+//                      (clock_us per block); audio_wall_ms_per_s the same blocks by wall time;
 //   analysis_ms_per_s: every other thread of the process (our analysis threads);
 //   total_ms_per_s:    the two together.
 // read_us is one frame read-out through the value exchange (the editor's side, not in total).
@@ -35,18 +36,29 @@ namespace
 
 using namespace quillobench;
 
-// Accounting shared by both benchmarks.
+// Accounting shared by both benchmarks. A block's audio time is its thread CPU time less what
+// the two clock readings around it count (measured in the same run, reported as clock_us); the
+// wall time between two readings of the cheap monotonic clock inside them, as a host's DSP meter
+// takes it, is reported beside it as a check.
 struct CpuMeter
 {
+    double clockCost = threadClockCost();
     double processStart = processCpu();
     double threadStart = threadCpu();
     double audioSeconds = 0.0;
     double audioThreadSeconds = 0.0;
+    double audioWallSeconds = 0.0;
+    std::int64_t blocks = 0;
 
-    void addBlock (double cpuSeconds)
+    // Returns the block's audio time.
+    double addBlock (double cpuSeconds, double wallSecondsOfBlock)
     {
-        audioThreadSeconds += cpuSeconds;
+        const double net = cpuSeconds - clockCost;
+        audioThreadSeconds += net;
+        audioWallSeconds += wallSecondsOfBlock;
         audioSeconds += benchBlock / benchRate;
+        ++blocks;
+        return std::max (0.0, net);
     }
 
     void report (benchmark::State& state) const
@@ -56,6 +68,8 @@ struct CpuMeter
         if (audioSeconds <= 0.0)
             return;
         state.counters["audio_ms_per_s"] = 1000.0 * audioThreadSeconds / audioSeconds;
+        state.counters["audio_wall_ms_per_s"] = 1000.0 * audioWallSeconds / audioSeconds;
+        state.counters["clock_us"] = 1e6 * clockCost;
         state.counters["analysis_ms_per_s"] = 1000.0 * others / audioSeconds;
         state.counters["total_ms_per_s"] = 1000.0 * (audioThreadSeconds + others) / audioSeconds;
     }
@@ -137,13 +151,14 @@ void BM_ZenthraProcessBlock (benchmark::State& state)
         position = (position + benchBlock) % signalLength;
 
         const double t0 = threadCpu();
+        const double w0 = wallSeconds();
         {
             const juce::ScopedLock sl (p.getCallbackLock());
             p.processBlock (block, midi);
         }
+        const double w1 = wallSeconds();
         const double t1 = threadCpu();
-        state.SetIterationTime (t1 - t0);
-        meter.addBlock (t1 - t0);
+        state.SetIterationTime (meter.addBlock (t1 - t0, w1 - w0));
         if (! realTime)
             waitUntilCaughtUp (p.getInputAnalyzer());
 
@@ -406,10 +421,11 @@ void BM_LspSpectrumAnalyzerRun (benchmark::State& state)
         resetAtoms();
 
         const double t0 = threadCpu();
+        const double w0 = wallSeconds();
         descriptor->run (instance, (uint32_t) benchBlock);
+        const double w1 = wallSeconds();
         const double t1 = threadCpu();
-        state.SetIterationTime (t1 - t0);
-        meter.addBlock (t1 - t0);
+        state.SetIterationTime (meter.addBlock (t1 - t0, w1 - w0));
     }
     meter.report (state);
 

@@ -4,7 +4,8 @@
 //   current: FasterFFTAnalyzerProcessor's own ring, as processBlock feeds it (no wake-ups);
 //   earlier: the ring as it was before (per-chunk wake, modulo indices, shared index lines, the
 //            consumer storing into slots ahead of the producer), feeding the same analyser.
-// Counter audio_ms_per_s: the producer's CPU per second of stereo 48 kHz audio.
+// Counter audio_ms_per_s: the producer's CPU per second of stereo 48 kHz audio, less the CPU
+// clock's own cost (threadClockCost).
 
 #include "analysis/FasterFFTAnalyzer.h"
 
@@ -142,6 +143,7 @@ void BM_RingPush (benchmark::State& state)
     std::int32_t lastFrame = -1;
     int position = 0;
     double cpu = 0.0, audio = 0.0;
+    const double clockCost = threadClockCost();
 
     for (auto _ : state)
     {
@@ -161,8 +163,8 @@ void BM_RingPush (benchmark::State& state)
                 analyzer.pushChunk (block.data() + start, 32);
         }
         const double t1 = threadCpu();
-        state.SetIterationTime (t1 - t0);
-        cpu += t1 - t0;
+        state.SetIterationTime (std::max (0.0, t1 - t0 - clockCost));
+        cpu += t1 - t0 - clockCost;
         audio += benchBlock / benchRate;
 
         if (earlier)
