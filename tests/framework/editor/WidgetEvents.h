@@ -48,4 +48,19 @@ inline void deliverPosted()
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
 }
 
+// Runs every message posted so far and returns what `look` sees right after the last of them.
+// A popup menu in a process without the X input focus (tests under Xvfb) closes itself on its
+// first timer, about 50 ms after it opened: a look after deliverPosted() finds it open only when
+// the machine was quick. The look here runs before any timer those messages started.
+template <typename Look>
+auto lookAfterPosted (Look look)
+{
+    bool reached = false;
+    decltype (look()) seen {};
+    juce::MessageManager::callAsync ([&] { seen = look(); reached = true; });
+    while (! reached)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    return seen;
+}
+
 } // namespace hvntest

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using hvntest::mouseAt;
 
 namespace
@@ -34,29 +36,31 @@ TEST (ComboSliderPopup, ListOpensOnReleaseAndNotOnTheClosingRelease)
     auto& combo = window.combo;
     hvntest::deliverPosted();
 
+    // Whether the list is open, and whether a menu was there to close, as soon as the
+    // messages the click posted have run.
+    const auto listOpen = [&combo]
+    {
+        const bool active = combo.isPopupActive();
+        return std::pair { active, juce::PopupMenu::dismissAllActiveMenus() };
+    };
+
     combo.mouseDown (mouseAt (combo, 30.0f, 12.0f, hvntest::leftButton));
-    hvntest::deliverPosted();
-    EXPECT_FALSE (combo.isPopupActive());
+    EXPECT_EQ (hvntest::lookAfterPosted (listOpen), std::pair (false, false));
 
     combo.mouseUp (mouseAt (combo, 30.0f, 12.0f, hvntest::leftButton));
-    hvntest::deliverPosted();
-    EXPECT_TRUE (combo.isPopupActive());
-    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
+    EXPECT_EQ (hvntest::lookAfterPosted (listOpen), std::pair (true, true));
     hvntest::deliverPosted();
 
     // The press that closed the list went to the list; its release must not reopen it.
     combo.mouseUp (mouseAt (combo, 30.0f, 12.0f, hvntest::leftButton));
-    hvntest::deliverPosted();
-    EXPECT_FALSE (combo.isPopupActive());
-    EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus());
+    EXPECT_EQ (hvntest::lookAfterPosted (listOpen), std::pair (false, false));
 
     // An alt-click resets and leaves the list shut.
     combo.setSelectedItemIndex (2, juce::dontSendNotification);
     combo.mouseDown (mouseAt (combo, 30.0f, 12.0f, hvntest::altLeft));
     combo.mouseUp (mouseAt (combo, 30.0f, 12.0f, hvntest::altLeft));
-    hvntest::deliverPosted();
+    EXPECT_EQ (hvntest::lookAfterPosted (listOpen), std::pair (false, false));
     EXPECT_EQ (combo.getSelectedItemIndex(), 0);
-    EXPECT_FALSE (combo.isPopupActive());
 }
 
 } // namespace

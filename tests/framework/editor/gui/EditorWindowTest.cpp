@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace editortest;
 
 namespace
@@ -275,9 +277,12 @@ TEST_F (EditorWindowTest, PresetBoxClicksOpenTheListOrTheMenuButNeverBoth)
         SCOPED_TRACE (k.name);
         box.setEnabled (k.enabled);
         box.mouseDown (hvntest::mouseAt (box, 10.0f, 10.0f, k.mods));
-        hvntest::deliverPosted();
-        EXPECT_EQ (box.isPopupActive(), k.listOpens);
-        const bool anyMenu = juce::PopupMenu::dismissAllActiveMenus();
+        const auto [listOpen, anyMenu] = hvntest::lookAfterPosted ([&box]
+        {
+            const bool active = box.isPopupActive();
+            return std::pair { active, juce::PopupMenu::dismissAllActiveMenus() };
+        });
+        EXPECT_EQ (listOpen, k.listOpens);
         EXPECT_EQ (anyMenu, k.listOpens || k.menuOpens);
         box.hidePopup();
         hvntest::deliverPosted();
