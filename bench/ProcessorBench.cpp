@@ -48,7 +48,6 @@ struct CpuMeter
     double audioSeconds = 0.0;
     double audioThreadSeconds = 0.0;
     double audioWallSeconds = 0.0;
-    std::int64_t blocks = 0;
 
     // Returns the block's audio time.
     double addBlock (double cpuSeconds, double wallSecondsOfBlock)
@@ -57,7 +56,6 @@ struct CpuMeter
         audioThreadSeconds += net;
         audioWallSeconds += wallSecondsOfBlock;
         audioSeconds += benchBlock / benchRate;
-        ++blocks;
         return std::max (0.0, net);
     }
 
