@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <utility>
+
 namespace hvntest
 {
 
@@ -61,6 +63,14 @@ auto lookAfterPosted (Look look)
     while (! reached)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
     return seen;
+}
+
+// Whether `box`'s list is open and whether any popup menu was open, closing them all: a look for
+// lookAfterPosted.
+inline std::pair<bool, bool> closeListAndMenus (const juce::ComboBox& box)
+{
+    const bool listOpen = box.isPopupActive();
+    return { listOpen, juce::PopupMenu::dismissAllActiveMenus() };
 }
 
 } // namespace hvntest

@@ -269,7 +269,7 @@ TEST (AudioThreadHeap, NoAllocationInProcessBlockWhileTheEditorTicks)
 // The message thread's side, tick after tick: the spectra it takes (some 45,000 values each at
 // High, three per tick) must not make the heap grow and shrink, since every regrowth is a run of
 // fresh pages, page faults and system calls that the whole host process pays for, the audio
-// thread's processor included. Past the first frames (the buffers reach their sizes), a tick
+// thread's processor included. Past the first frames (the buffers reach their sizes), a frame
 // takes fewer than ten fresh pages on average; blocks of each spectrum's own size took about 40.
 TEST (EditorTickHeap, SpectraTakeNoFreshPagesTickAfterTick)
 {

@@ -38,11 +38,7 @@ TEST (ComboSliderPopup, ListOpensOnReleaseAndNotOnTheClosingRelease)
 
     // Whether the list is open, and whether a menu was there to close, as soon as the
     // messages the click posted have run.
-    const auto listOpen = [&combo]
-    {
-        const bool active = combo.isPopupActive();
-        return std::pair { active, juce::PopupMenu::dismissAllActiveMenus() };
-    };
+    const auto listOpen = [&combo] { return hvntest::closeListAndMenus (combo); };
 
     combo.mouseDown (mouseAt (combo, 30.0f, 12.0f, hvntest::leftButton));
     EXPECT_EQ (hvntest::lookAfterPosted (listOpen), std::pair (false, false));

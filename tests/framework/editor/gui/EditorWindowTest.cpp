@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <utility>
-
 using namespace editortest;
 
 namespace
@@ -277,11 +275,7 @@ TEST_F (EditorWindowTest, PresetBoxClicksOpenTheListOrTheMenuButNeverBoth)
         SCOPED_TRACE (k.name);
         box.setEnabled (k.enabled);
         box.mouseDown (hvntest::mouseAt (box, 10.0f, 10.0f, k.mods));
-        const auto [listOpen, anyMenu] = hvntest::lookAfterPosted ([&box]
-        {
-            const bool active = box.isPopupActive();
-            return std::pair { active, juce::PopupMenu::dismissAllActiveMenus() };
-        });
+        const auto [listOpen, anyMenu] = hvntest::lookAfterPosted ([&box] { return hvntest::closeListAndMenus (box); });
         EXPECT_EQ (listOpen, k.listOpens);
         EXPECT_EQ (anyMenu, k.listOpens || k.menuOpens);
         box.hidePopup();
