@@ -280,7 +280,8 @@ BENCHMARK (BM_EditorDisplayTick)->UseManualTime()->Unit (benchmark::kMillisecond
 // Another instance's editor asks this processor for its input spectrum at every tick (at High,
 // some 45,000 values in a juce::var array): the read with a new frame since the last one
 // (argument 1) against the read of a frame already delivered (argument 0), which goes out again
-// as the same array. Time: the read and storing the answer, as the asking editor's exchange does.
+// as the same array. Time: the read and storing the answer, as the asking editor's exchange does,
+// less the CPU clock's own cost.
 void BM_SharedSpectrumRead (benchmark::State& state)
 {
     const ScopedBenchHome home;
@@ -314,13 +315,15 @@ void BM_SharedSpectrumRead (benchmark::State& state)
     p.requestValue (HvnZenthraAudioProcessor::idSharedSpectrum);
 
     std::int64_t values = 0;
+    // The clock's own cost (a system call here) is most of a read that returns the same array.
+    const double clockCost = threadClockCost();
     for (auto _ : state)
     {
         if (newFrames)
             nextFrame();
         const double c0 = threadCpu();
         p.requestValue (HvnZenthraAudioProcessor::idSharedSpectrum);
-        state.SetIterationTime (threadCpu() - c0);
+        state.SetIterationTime (std::max (0.0, threadCpu() - c0 - clockCost));
         values = p.cache[HvnZenthraAudioProcessor::idSharedSpectrum][1].size();
     }
     state.counters["values"] = (double) values;
