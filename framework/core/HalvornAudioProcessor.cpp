@@ -41,7 +41,8 @@ HalvornAudioProcessor::HalvornAudioProcessor (std::unique_ptr<ParamManager> mana
                                               const std::vector<int32_t>& hostOrder)
     : juce::AudioProcessor (buses),
       DataInterface (&getCallbackLock()),
-      controller (std::move (manager), hvn::productName)
+      controller (std::move (manager), hvn::productName),
+      playHeadWrapper (std::make_unique<HalvornAudioPlayHead> (*this))
 {
     auto& bank = *controller.paramManager;
     const int numParams = bank.getNumParameters();
@@ -123,7 +124,6 @@ HalvornAudioProcessor::~HalvornAudioProcessor()
     latencyUpdater.cancelPendingUpdate();
 
     juce::AudioProcessor::setPlayHead (nullptr);
-    playHeadWrapper.reset();
 }
 
 void HalvornAudioProcessor::leaveInstanceRegistry()
@@ -348,13 +348,6 @@ void HalvornAudioProcessor::changeProgramName (int index, const juce::String& na
 }
 
 //==============================================================================
-void HalvornAudioProcessor::setPlayHead (juce::AudioPlayHead* hostPlayHead)
-{
-    auto wrapper = std::make_unique<HalvornAudioPlayHead> (*this, hostPlayHead);
-    juce::AudioProcessor::setPlayHead (wrapper.get());
-    playHeadWrapper = std::move (wrapper);
-}
-
 void HalvornAudioProcessor::updateTrackProperties (const TrackProperties& properties)
 {
     const juce::ScopedLock sl (InstanceRegistry::getInstance().getLock());

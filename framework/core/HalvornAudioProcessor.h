@@ -96,7 +96,11 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
-    void setPlayHead (juce::AudioPlayHead* hostPlayHead) override;
+    // The play head the product reads: the host's positions (none while the host has set no play
+    // head) and, in REAPER, its transport. JUCE's own play head stays the one the host set, which
+    // its wrappers and players compare against.
+    HalvornAudioPlayHead& getHalvornPlayHead() const noexcept { return *playHeadWrapper; }
+
     void updateTrackProperties (const TrackProperties& properties) override;
 
     //==============================================================================
@@ -174,7 +178,9 @@ public:
     hvn::Guarded<juce::XmlElement> uiState { juce::XmlElement ("param") };
     // Null unless a REAPER host handed over its API.
     std::unique_ptr<juce::ReaperExtensions> reaperExtensions;
-    std::unique_ptr<HalvornAudioPlayHead> playHeadWrapper;
+    // Made with the processor: a host sets its play head on its audio thread, where nothing may
+    // be made.
+    const std::unique_ptr<HalvornAudioPlayHead> playHeadWrapper;
     LatencyAsyncUpdater latencyUpdater { *this };
 
 private:

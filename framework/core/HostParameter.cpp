@@ -177,19 +177,23 @@ juce::StringArray HalvornAudioProcessor::HalvornAudioProcessorParameter::getAllV
 }
 
 //==============================================================================
-HalvornAudioProcessor::HalvornAudioPlayHead::HalvornAudioPlayHead (HalvornAudioProcessor& p,
-                                                                  juce::AudioPlayHead* host)
-    : owner (p), hostPlayHead (host)
+HalvornAudioProcessor::HalvornAudioPlayHead::HalvornAudioPlayHead (HalvornAudioProcessor& p)
+    : owner (p)
 {
 }
 
 HalvornAudioProcessor::HalvornAudioPlayHead::~HalvornAudioPlayHead() = default;
 
+juce::AudioPlayHead* HalvornAudioProcessor::HalvornAudioPlayHead::getHostPlayHead() const noexcept
+{
+    return owner.getPlayHead();
+}
+
 juce::Optional<juce::AudioPlayHead::PositionInfo> HalvornAudioProcessor::HalvornAudioPlayHead::getPosition() const
 {
-    if (hostPlayHead == nullptr)
-        return {};
-    return hostPlayHead->getPosition();
+    if (auto* host = getHostPlayHead())
+        return host->getPosition();
+    return {};
 }
 
 bool HalvornAudioProcessor::HalvornAudioPlayHead::canControlTransport()

@@ -58,12 +58,13 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HalvornAudioProcessorParameter)
 };
 
-// Wraps the play head the host hands over. Positions come from the host; transport requests go
-// to REAPER when the owner is bound to it, and do nothing otherwise.
+// Wraps the play head the host hands over, whichever it is at the moment of the call. Positions
+// come from the host; transport requests go to REAPER when the owner is bound to it, and do
+// nothing otherwise.
 class HalvornAudioProcessor::HalvornAudioPlayHead : public juce::AudioPlayHead
 {
 public:
-    HalvornAudioPlayHead (HalvornAudioProcessor& owner, juce::AudioPlayHead* hostPlayHead);
+    explicit HalvornAudioPlayHead (HalvornAudioProcessor& owner);
     ~HalvornAudioPlayHead() override;
 
     juce::Optional<PositionInfo> getPosition() const override;
@@ -74,11 +75,10 @@ public:
     // Moves REAPER's edit cursor, the view and playback.
     void transportSetPosition (double seconds);
 
-    juce::AudioPlayHead* getHostPlayHead() const noexcept { return hostPlayHead; }
+    juce::AudioPlayHead* getHostPlayHead() const noexcept;
 
 private:
     HalvornAudioProcessor& owner;
-    juce::AudioPlayHead* const hostPlayHead;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HalvornAudioPlayHead)
 };

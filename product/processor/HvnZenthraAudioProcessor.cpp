@@ -3,6 +3,7 @@
 #include "product/editor/HvnZenthraAudioProcessorEditor.h"
 
 #include "framework/core/GlobalSettingsStore.h"
+#include "framework/core/HostParameter.h"
 #include "product/processor/ZenthraChunks.h"
 
 using namespace hvn::zenthra;
@@ -169,14 +170,13 @@ void HvnZenthraAudioProcessor::processDoubleBlock (juce::AudioBuffer<double>& bu
         return;
 
     if (! playbackStarted)
-        if (auto* playHead = getPlayHead())
-            if (const auto position = playHead->getPosition())
-            {
-                const bool playing = position->getIsPlaying();
-                if (playing && ! wasPlaying)
-                    playbackStarted = true;
-                wasPlaying = playing;
-            }
+        if (const auto position = getHalvornPlayHead().getPosition())
+        {
+            const bool playing = position->getIsPlaying();
+            if (playing && ! wasPlaying)
+                playbackStarted = true;
+            wasPlaying = playing;
+        }
 
     const auto* sidechainBus = getBusCount (true) == 2 ? getBus (true, 1) : nullptr;
     sidechainActive = sidechainBus != nullptr && sidechainBus->getNumberOfChannels() > 0;

@@ -105,8 +105,7 @@ TEST (ProcessorReaperTest, NullOrForeignHostContextLeavesTheProcessorUnbound)
     p.setHostContext (nullptr);
     p.setHostContext (&foreign);
     EXPECT_EQ (p.reaperExtensions, nullptr);
-    p.setPlayHead (nullptr);
-    EXPECT_FALSE (p.getPlayHead()->canControlTransport());
+    EXPECT_FALSE (p.getHalvornPlayHead().canControlTransport());
 }
 
 TEST (ProcessorReaperTest, DefaultNameFollowsTheTakeThenTheTrack)
@@ -141,8 +140,7 @@ TEST (ProcessorReaperTest, DefaultNameFollowsTheTakeThenTheTrack)
 TEST (ProcessorReaperTest, TransportRequestsGoToReaper)
 {
     auto p = makeBound();
-    p->setPlayHead (nullptr);
-    auto* head = p->getPlayHead();
+    auto* head = &p->getHalvornPlayHead();
     ASSERT_TRUE (head->canControlTransport());
 
     FakeReaper::calls.clear();
@@ -151,7 +149,7 @@ TEST (ProcessorReaperTest, TransportRequestsGoToReaper)
     head->transportRecord (true);
     head->transportRecord (false);
     head->transportRewind();
-    p->playHeadWrapper->transportSetPosition (1.5);
+    head->transportSetPosition (1.5);
     EXPECT_EQ (FakeReaper::calls,
                juce::StringArray ({ "play", "stop", "record", "surface stop", "go start", "position 1.5 view seek" }));
 }

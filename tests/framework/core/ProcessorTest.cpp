@@ -364,28 +364,38 @@ TEST_F (ProcessorTest, PlayHeadWrapsWhatTheHostHandsOver)
 
     TestProcessor p;
     HostPlayHead host;
+    auto& wrapper = p.getHalvornPlayHead();
 
+    // Nothing set yet: the wrapper knows no position.
+    EXPECT_EQ (p.getPlayHead(), nullptr);
+    EXPECT_FALSE (wrapper.getPosition().hasValue());
+
+    // JUCE's play head stays the host's own, which its wrappers compare against; the product
+    // reads the host's positions through the wrapper.
     p.setPlayHead (&host);
-    auto* first = p.getPlayHead();
-    ASSERT_NE (first, nullptr);
-    EXPECT_NE (first, static_cast<juce::AudioPlayHead*> (&host));
-    const auto position = first->getPosition();
+    EXPECT_EQ (p.getPlayHead(), static_cast<juce::AudioPlayHead*> (&host));
+    const auto position = wrapper.getPosition();
     ASSERT_TRUE (position.hasValue());
     EXPECT_EQ (*position->getTimeInSamples(), 4800);
     EXPECT_TRUE (position->getIsPlaying());
 
     // Without REAPER the transport cannot be driven, and asking does nothing.
-    EXPECT_FALSE (first->canControlTransport());
-    first->transportPlay (true);
-    first->transportRecord (true);
-    first->transportRewind();
-    p.playHeadWrapper->transportSetPosition (3.0);
+    EXPECT_FALSE (wrapper.canControlTransport());
+    wrapper.transportPlay (true);
+    wrapper.transportRecord (true);
+    wrapper.transportRewind();
+    wrapper.transportSetPosition (3.0);
 
-    // A null host play head still gets a wrapper, which knows no position.
+    // A host that takes its play head back leaves none: JUCE's player then sets its own again,
+    // and the VST3 wrapper's "is it still mine" check finds its own.
     p.setPlayHead (nullptr);
-    ASSERT_NE (p.getPlayHead(), nullptr);
-    EXPECT_EQ (p.getPlayHead(), p.playHeadWrapper.get());
-    EXPECT_FALSE (p.getPlayHead()->getPosition().hasValue());
+    EXPECT_EQ (p.getPlayHead(), nullptr);
+    EXPECT_FALSE (wrapper.getPosition().hasValue());
+    p.setPlayHead (&host);
+    if (p.getPlayHead() == &host)
+        p.setPlayHead (nullptr);
+    EXPECT_EQ (p.getPlayHead(), nullptr);
+    EXPECT_EQ (&p.getHalvornPlayHead(), &wrapper);
 }
 
 //==============================================================================

@@ -399,5 +399,51 @@ TEST (AudioThreadHeap, NoAllocationWhenTheAudioThreadTakesToneTargets)
     GlobalSettingsStore::releaseDocument();
     EXPECT_EQ (heapCalls.load() - before, 0);
 }
+
+// JUCE's AudioProcessorPlayer (the Standalone's) sets its play head around every callback while
+// the processor has none, and clears it after: neither step takes anything from the heap, and
+// every block sees the player's position.
+TEST (AudioThreadHeap, NoAllocationWhenThePlayerSetsAndClearsItsPlayHead)
+{
+    struct PlayerHead : juce::AudioPlayHead
+    {
+        juce::Optional<PositionInfo> getPosition() const override
+        {
+            PositionInfo info;
+            info.setIsPlaying (true);
+            return info;
+        }
+    } playerHead;
+
+    hvntest::clearTestHome();
+    GlobalSettingsStore::releaseDocument();
+    const long before = heapCalls.load();
+    int blocksWithPosition = 0;
+    constexpr int blocks = 50;
+    {
+        HvnZenthraAudioProcessor processor;
+        processor.prepareToPlay (48000.0, 128);
+        juce::AudioBuffer<float> buffer (4, 128);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        for (int b = 0; b < blocks; ++b)
+        {
+            const CountingScope counting;
+            const juce::ScopedLock sl (processor.getCallbackLock());
+            const bool useThisPlayHead = processor.getPlayHead() == nullptr;
+            if (useThisPlayHead)
+                processor.setPlayHead (&playerHead);
+            if (auto* head = processor.getPlayHead())
+                blocksWithPosition += head->getPosition().hasValue() ? 1 : 0;
+            processor.processBlock (buffer, midi);
+            if (useThisPlayHead)
+                processor.setPlayHead (nullptr);
+        }
+        EXPECT_EQ (processor.getPlayHead(), nullptr);
+    }
+    GlobalSettingsStore::releaseDocument();
+    EXPECT_EQ (heapCalls.load() - before, 0);
+    EXPECT_EQ (blocksWithPosition, blocks);
+}
 } // namespace
 
