@@ -20,9 +20,19 @@
 // Usage: quillo_realtime_host [seconds per state, default 15] [phases per state, default 3] [control]
 // With "control" the window stays closed in the second state too: the two rows then differ only
 // by the machine, which shows how far apart its tails fall by chance.
+//
+//        quillo_realtime_host opens [count, default 20] [fork]
+// The moment the window opens: the editor is made and destroyed `count` times (a window on the
+// desktop when there is a display, as a host opens it; headless otherwise), open 1.5 s each time.
+// Reported per open: the blocks of the 500 ms from the start of the editor's construction (the
+// worst block and when it came, blocks over budget, the longest callback-lock wait, the audio
+// thread's page faults), beside the same 500 ms of a control taken 2 s after the last close, and
+// every slow block with what it met. With "fork" no editor opens: each open is one child process
+// as JUCE starts them (fork and exec of gsettings), to see what a fork alone does.
 // Needs permission for SCHED_RR (root, or an rtprio limit); otherwise it says so and runs at
 // normal priority, whose tails mean little.
 
+#include "framework/core/AudioThreadPages.h"
 #include "framework/core/GlobalSettingsStore.h"
 #include "product/editor/HvnZenthraAudioProcessorEditor.h"
 #include "product/processor/HvnZenthraAudioProcessor.h"
@@ -125,6 +135,47 @@ struct Record
     size_t count = 0;
 };
 
+// Every block of the opens mode with its start time, in memory kept out of forked children and
+// touched beforehand: the log itself must not fault when the host forks (as JUCE does when a
+// window opens), or it would measure itself.
+struct BlockLog
+{
+    explicit BlockLog (size_t n)
+        : startNs (n), blockUs (n), cpuUs (n), waitUs (n), contendedWaitUs (n), lateUs (n), faults (n), hostFaults (n), switches (n),
+          capacity (n)
+    {
+    }
+
+    void add (std::int64_t start, float block, float cpu, float wait, float contendedWait, float late, int fault, int hostFault,
+              int sleptPreempted)
+    {
+        const auto i = count.load (std::memory_order_relaxed);
+        if (i >= capacity)
+            return;
+        startNs[i] = start;
+        blockUs[i] = block;
+        cpuUs[i] = cpu;
+        waitUs[i] = wait;
+        contendedWaitUs[i] = contendedWait;
+        lateUs[i] = late;
+        faults[i] = fault;
+        hostFaults[i] = hostFault;
+        switches[i] = sleptPreempted;
+        count.store (i + 1, std::memory_order_release);
+    }
+
+    hvn::AudioThreadArray<std::int64_t> startNs;
+    // lateUs: from the time the thread was due to wake to the end of the block, the host's own
+    // part (its wake-up, filling its buffers) included; over the period, the host missed a block.
+    hvn::AudioThreadArray<float> blockUs, cpuUs, waitUs, contendedWaitUs, lateUs;
+    // The thread's page faults inside the block (taking the locks, processBlock) and before it
+    // since the previous block (the host's sleep and its buffers).
+    hvn::AudioThreadArray<int> faults, hostFaults;
+    hvn::AudioThreadArray<int> switches; // bit 0: slept inside the block, bit 1: preempted
+    const size_t capacity;
+    std::atomic<size_t> count { 0 };
+};
+
 class HostAudioThread : public juce::Thread
 {
 public:
@@ -166,6 +217,10 @@ public:
             position += blockSize;
 
             const int current = state.load();
+            // The opens mode tells the block's own page faults from the host's between blocks.
+            rusage atStart = before;
+            if (log != nullptr)
+                getrusage (RUSAGE_THREAD, &atStart);
             const auto cpuStart = threadCpuNs();
             const auto start = nowNs();
             double longestWait = 0.0, longestContendedWait = 0.0;
@@ -193,6 +248,12 @@ public:
             // One voluntary switch is the sleep before the block.
             const bool sleep = after.ru_nvcsw - before.ru_nvcsw > 1;
             const bool preempt = after.ru_nivcsw != before.ru_nivcsw;
+            if (log != nullptr)
+                log->add (start, (float) (1e-3 * (double) (end - start)), (float) (1e-3 * (double) (cpuEnd - cpuStart)),
+                          (float) longestWait, (float) longestContendedWait, (float) (1e-3 * (double) (end - deadline)),
+                          (int) (after.ru_minflt + after.ru_majflt - atStart.ru_minflt - atStart.ru_majflt),
+                          (int) (atStart.ru_minflt + atStart.ru_majflt - before.ru_minflt - before.ru_majflt),
+                          (sleep ? 1 : 0) | (preempt ? 2 : 0));
             before = after;
             if (state.load() == current)
                 records[current].add (1e-3 * (double) (end - start), 1e-3 * (double) (cpuEnd - cpuStart), longestWait, longestContendedWait,
@@ -201,6 +262,7 @@ public:
     }
 
     std::atomic<int> state { between };
+    BlockLog* log = nullptr;
     bool realtime = false;
     HvnZenthraAudioProcessor* instances[2];
     Record records[3];
@@ -305,6 +367,165 @@ void runMessageLoopFor (double seconds)
     while (juce::Time::getMillisecondCounterHiRes() < end)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
 }
+
+// The blocks that started in [from, from + length): what the worst met, and the totals.
+struct Window
+{
+    size_t blocks = 0;
+    long over = 0, faults = 0, hostFaults = 0, lateOver = 0;
+    double worstUs = 0.0, worstAtMs = 0.0, maxWaitUs = 0.0, maxContendedWaitUs = 0.0, worstLateUs = 0.0;
+};
+
+Window windowOf (const BlockLog& log, size_t count, std::int64_t from, std::int64_t length)
+{
+    Window w;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const auto t = log.startNs[i] - from;
+        if (t < 0 || t >= length)
+            continue;
+        ++w.blocks;
+        w.over += log.blockUs[i] > budgetUs ? 1 : 0;
+        w.faults += log.faults[i];
+        w.hostFaults += log.hostFaults[i];
+        w.lateOver += log.lateUs[i] > budgetUs ? 1 : 0;
+        w.worstLateUs = std::max (w.worstLateUs, (double) log.lateUs[i]);
+        if (log.blockUs[i] > w.worstUs)
+        {
+            w.worstUs = log.blockUs[i];
+            w.worstAtMs = 1e-6 * (double) t;
+        }
+        w.maxWaitUs = std::max (w.maxWaitUs, (double) log.waitUs[i]);
+        w.maxContendedWaitUs = std::max (w.maxContendedWaitUs, (double) log.contendedWaitUs[i]);
+    }
+    return w;
+}
+
+// Blocks worth a look: over 250 us, or a lock wait over 50 us, or a page fault; with the
+// monotonic clock's time, to find them in a trace (perf record -k mono).
+void listSlowBlocks (const char* name, int index, const BlockLog& log, size_t count, std::int64_t from, std::int64_t length)
+{
+    for (size_t i = 0; i < count; ++i)
+    {
+        const auto t = log.startNs[i] - from;
+        if (t < 0 || t >= length)
+            continue;
+        if (log.blockUs[i] > 250.0f || log.waitUs[i] > 50.0f || log.faults[i] > 0 || log.hostFaults[i] > 0 || log.lateUs[i] > 1000.0f)
+            std::printf ("  %-7s %2d  at %7.2f ms (%.6f s)  block %7.1f us  cpu %7.1f us  late %7.1f us  wait %6.1f us%s  faults %d + host %d%s%s\n",
+                         name, index, 1e-6 * (double) t, 1e-9 * (double) log.startNs[i], (double) log.blockUs[i],
+                         (double) log.cpuUs[i], (double) log.lateUs[i], (double) log.waitUs[i],
+                         log.contendedWaitUs[i] > 0.0f ? " (taken)" : "", log.faults[i], log.hostFaults[i],
+                         (log.switches[i] & 1) != 0 ? "  slept" : "", (log.switches[i] & 2) != 0 ? "  preempted" : "");
+    }
+}
+
+void printWindow (const char* name, int index, const Window& w, double extraMs)
+{
+    std::printf ("%-8s %3d %7zu %10.1f %9.1f %6ld %12.1f %15.1f %8ld %11ld %10.1f %10ld %10.1f\n", name, index, w.blocks, w.worstUs,
+                 w.worstAtMs, w.over, w.maxWaitUs, w.maxContendedWaitUs, w.faults, w.hostFaults, w.worstLateUs, w.lateOver, extraMs);
+}
+
+// The opens mode (see the top of the file). Returns the exit code.
+int runOpens (HvnZenthraAudioProcessor& shown, HostAudioThread& audio, int opens, bool forkOnly)
+{
+    constexpr double windowSeconds = 0.5, openSeconds = 1.5, settleSeconds = 2.0;
+    const auto windowNs = (std::int64_t) (1e9 * windowSeconds);
+    // Not asked of JUCE's Desktop: made now, it would run its first-window work (a fork for
+    // gsettings) before the first open instead of inside it, as in a host.
+    const bool onDesktop = std::getenv ("DISPLAY") != nullptr;
+
+    std::vector<std::int64_t> openAt, controlAt;
+    std::vector<double> builtMs, shownMs;
+    int editorFrames = 0;
+    for (int n = 0; n < opens; ++n)
+    {
+        // The control: the same stretch of time, the editor closed for the last two seconds.
+        runMessageLoopFor (settleSeconds);
+        controlAt.push_back (nowNs());
+        runMessageLoopFor (windowSeconds + 0.1);
+
+        // As JUCE's wrappers open it: made by the processor, then put on the host's window.
+        const auto start = nowNs();
+        openAt.push_back (start);
+        if (forkOnly)
+        {
+            juce::ChildProcess child;
+            child.start ("/usr/bin/gsettings get org.gnome.desktop.interface gtk-theme");
+            builtMs.push_back (1e-6 * (double) (nowNs() - start));
+            shownMs.push_back (builtMs.back());
+            child.waitForProcessToFinish (1000);
+            runMessageLoopFor (openSeconds);
+            ++editorFrames;
+            continue;
+        }
+        std::unique_ptr<juce::AudioProcessorEditor> editor (static_cast<juce::AudioProcessor&> (shown).createEditorIfNeeded());
+        builtMs.push_back (1e-6 * (double) (nowNs() - start));
+        if (onDesktop)
+        {
+            editor->addToDesktop (0);
+            editor->setVisible (true);
+        }
+        shownMs.push_back (1e-6 * (double) (nowNs() - start));
+        runMessageLoopFor (openSeconds);
+        if (auto* e = dynamic_cast<HvnZenthraAudioProcessorEditor*> (editor.get()))
+            for (const auto& post : e->postProcessors)
+                editorFrames += post.numBands() > 0 ? 1 : 0;
+        editor.reset();
+    }
+    runMessageLoopFor (0.2);
+    audio.stopThread (2000);
+    const auto& log = *audio.log;
+    const auto count = log.count.load (std::memory_order_acquire);
+
+    std::printf ("audio thread: %s; %d opens (%s); budget %.0f us per block; window %.0f ms from the start of "
+                 "construction; control: the same length 2 s after a close\n",
+                 audio.realtime ? "SCHED_RR" : "NOT real-time (no permission)", opens,
+                 forkOnly ? "no editor: a child process each" : onDesktop ? "a window on the desktop" : "headless: no display", budgetUs, 1e3 * windowSeconds);
+    std::printf ("%-8s %3s %7s %10s %9s %6s %12s %15s %8s %11s %10s %10s %10s\n", "window", "n", "blocks", "worst_us", "at_ms", "over",
+                 "max_wait_us", "max_taken_us", "faults", "host_faults", "late_us", "late_over", "built_ms");
+    Window openTotal, controlTotal;
+    auto addTo = [] (Window& total, const Window& w)
+    {
+        total.blocks += w.blocks;
+        total.over += w.over;
+        total.faults += w.faults;
+        total.hostFaults += w.hostFaults;
+        total.lateOver += w.lateOver;
+        total.worstLateUs = std::max (total.worstLateUs, w.worstLateUs);
+        if (w.worstUs > total.worstUs)
+        {
+            total.worstUs = w.worstUs;
+            total.worstAtMs = w.worstAtMs;
+        }
+        total.maxWaitUs = std::max (total.maxWaitUs, w.maxWaitUs);
+        total.maxContendedWaitUs = std::max (total.maxContendedWaitUs, w.maxContendedWaitUs);
+    };
+    for (int n = 0; n < opens; ++n)
+    {
+        const auto o = windowOf (log, count, openAt[(size_t) n], windowNs);
+        const auto c = windowOf (log, count, controlAt[(size_t) n], windowNs);
+        printWindow ("open", n + 1, o, builtMs[(size_t) n]);
+        printWindow ("control", n + 1, c, 0.0);
+        addTo (openTotal, o);
+        addTo (controlTotal, c);
+    }
+    printWindow ("open", 0, openTotal, 0.0);
+    printWindow ("control", 0, controlTotal, 0.0);
+    std::printf ("(n 0: all; built_ms: the editor's construction, shown %.1f-%.1f ms after its start)\n",
+                 *std::min_element (shownMs.begin(), shownMs.end()), *std::max_element (shownMs.begin(), shownMs.end()));
+    std::printf ("slow blocks (over 250 us, a wait over 50 us, a page fault, or late by over 1 ms), from the start of the window:\n");
+    for (int n = 0; n < opens; ++n)
+    {
+        listSlowBlocks ("open", n + 1, log, count, openAt[(size_t) n], windowNs);
+        listSlowBlocks ("control", n + 1, log, count, controlAt[(size_t) n], windowNs);
+    }
+    if (editorFrames == 0)
+    {
+        std::printf ("the editor never built its grids: the opens did not exercise the display loop\n");
+        return 1;
+    }
+    return 0;
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -312,11 +533,17 @@ int main (int argc, char** argv)
     const double secondsPerState = argc > 1 ? std::max (1.0, std::atof (argv[1])) : 15.0;
     const int phases = argc > 2 ? std::max (1, std::atoi (argv[2])) : 3;
     const bool control = argc > 3 && std::strcmp (argv[3], "control") == 0;
+    const bool opensMode = argc > 1 && std::strcmp (argv[1], "opens") == 0;
+    const int opens = opensMode && argc > 2 ? std::max (1, std::atoi (argv[2])) : 20;
+    const bool forkOnly = opensMode && argc > 3 && std::strcmp (argv[3], "fork") == 0;
 
     // The editor writes its settings into the maker folder: keep them out of the real home.
     const auto home = juce::File::createTempFile ("quillo-rt-home");
     home.createDirectory();
     ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+
+    // Without this, a desktop window under a bare Xvfb aborts on a missing atom.
+    juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };
 
     int exitCode = 0;
     {
@@ -343,58 +570,69 @@ int main (int argc, char** argv)
         setParameter (shown, paramFftMasking, 1);
 
         BusyPainter painter;
-        const auto blocksPerState = (size_t) (secondsPerState * sampleRate / blockSize) + 1000;
+        const auto blocksPerState = opensMode ? 0 : (size_t) (secondsPerState * sampleRate / blockSize) + 1000;
         HostAudioThread audio (shown, source, blocksPerState);
+        std::unique_ptr<BlockLog> log;
+        if (opensMode)
+        {
+            log = std::make_unique<BlockLog> ((size_t) ((opens * 4.5 + 10.0) * sampleRate / blockSize));
+            audio.log = log.get();
+        }
         juce::Thread::RealtimeOptions options;
         options.priority = 8;
         if (! audio.startRealtimeThread (options))
             audio.startThread (juce::Thread::Priority::highest);
         runMessageLoopFor (1.0);
 
-        std::unique_ptr<HvnZenthraAudioProcessorEditor> editor;
-        int editorFrames = 0;
-        long faults[3] {};
-        for (int phase = 0; phase < phases; ++phase)
+        if (opensMode)
+            exitCode = runOpens (shown, audio, opens, forkOnly);
+        else
         {
-            audio.state = closed;
-            faults[closed] -= processFaults();
-            runMessageLoopFor (secondsPerState / phases);
-            faults[closed] += processFaults();
-            audio.state = between;
+            std::unique_ptr<HvnZenthraAudioProcessorEditor> editor;
+            int editorFrames = 0;
+            long faults[3] {};
+            for (int phase = 0; phase < phases; ++phase)
+            {
+                audio.state = closed;
+                faults[closed] -= processFaults();
+                runMessageLoopFor (secondsPerState / phases);
+                faults[closed] += processFaults();
+                audio.state = between;
 
-            if (! control)
-                editor = std::make_unique<HvnZenthraAudioProcessorEditor> (shown);
-            runMessageLoopFor (0.5); // the first ticks build the grids
-            audio.state = open;
-            faults[open] -= processFaults();
-            runMessageLoopFor (secondsPerState / phases);
-            faults[open] += processFaults();
-            audio.state = between;
-            if (editor != nullptr)
-                for (const auto& post : editor->postProcessors)
-                    editorFrames += post.numBands() > 0 ? 1 : 0;
-            editor.reset();
-        }
-        audio.stopThread (2000);
-        for (auto& r : audio.records)
-            r.trim();
+                if (! control)
+                    editor = std::make_unique<HvnZenthraAudioProcessorEditor> (shown);
+                runMessageLoopFor (0.5); // the first ticks build the grids
+                audio.state = open;
+                faults[open] -= processFaults();
+                runMessageLoopFor (secondsPerState / phases);
+                faults[open] += processFaults();
+                audio.state = between;
+                if (editor != nullptr)
+                    for (const auto& post : editor->postProcessors)
+                        editorFrames += post.numBands() > 0 ? 1 : 0;
+                editor.reset();
+            }
+            audio.stopThread (2000);
+            for (auto& r : audio.records)
+                r.trim();
 
-        std::printf ("audio thread: %s; %d x %.1f s per state; budget %.0f us per block; painter frames %d\n",
-                     audio.realtime ? "SCHED_RR" : "NOT real-time (no permission)", phases, secondsPerState / phases,
-                     budgetUs, painter.frame);
-        std::printf ("%-8s %8s %6s %9s %9s %9s %10s %12s %10s %15s %12s %10s %14s %16s\n", "window", "blocks", "over", "p50_us",
-                     "p99_us", "p99.9_us", "max_us", "max_wait_us", "contended", "max_contended_us", "over_faulted",
-                     "over_slept", "over_preempted", "process_faults/s");
-        report ("closed", audio.records[closed], (double) faults[closed] / secondsPerState);
-        report (control ? "closed'" : "open", audio.records[open], (double) faults[open] / secondsPerState);
-        std::printf ("slowest 0.1%% of the blocks:\n%-8s %8s %12s %12s %12s %8s %8s %10s\n", "window", "blocks",
-                     "wall_us", "cpu_us", "all_cpu_us", "faulted", "slept", "preempted");
-        reportTail ("closed", audio.records[closed]);
-        reportTail (control ? "closed'" : "open", audio.records[open]);
-        if (editorFrames == 0 && ! control)
-        {
-            std::printf ("the editor never built its grids: the open state did not exercise the display loop\n");
-            exitCode = 1;
+            std::printf ("audio thread: %s; %d x %.1f s per state; budget %.0f us per block; painter frames %d\n",
+                         audio.realtime ? "SCHED_RR" : "NOT real-time (no permission)", phases, secondsPerState / phases,
+                         budgetUs, painter.frame);
+            std::printf ("%-8s %8s %6s %9s %9s %9s %10s %12s %10s %15s %12s %10s %14s %16s\n", "window", "blocks", "over", "p50_us",
+                         "p99_us", "p99.9_us", "max_us", "max_wait_us", "contended", "max_contended_us", "over_faulted",
+                         "over_slept", "over_preempted", "process_faults/s");
+            report ("closed", audio.records[closed], (double) faults[closed] / secondsPerState);
+            report (control ? "closed'" : "open", audio.records[open], (double) faults[open] / secondsPerState);
+            std::printf ("slowest 0.1%% of the blocks:\n%-8s %8s %12s %12s %12s %8s %8s %10s\n", "window", "blocks",
+                         "wall_us", "cpu_us", "all_cpu_us", "faulted", "slept", "preempted");
+            reportTail ("closed", audio.records[closed]);
+            reportTail (control ? "closed'" : "open", audio.records[open]);
+            if (editorFrames == 0 && ! control)
+            {
+                std::printf ("the editor never built its grids: the open state did not exercise the display loop\n");
+                exitCode = 1;
+            }
         }
     }
     home.deleteRecursively();

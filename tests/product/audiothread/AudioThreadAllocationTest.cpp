@@ -266,6 +266,33 @@ TEST (AudioThreadHeap, NoAllocationInProcessBlockWhileTheEditorTicks)
     EXPECT_EQ (heapCalls.load(), 0);
 }
 
+// The window opens and closes while the transport runs, as users do all day: the editor's
+// construction, its first ticks (the analysers start making frames) and its destruction leave the
+// audio thread's heap alone.
+TEST (AudioThreadHeap, NoAllocationWhileTheEditorOpensAndCloses)
+{
+    heapCalls = 0;
+    hvntest::clearTestHome();
+    GlobalSettingsStore::releaseDocument();
+    {
+        HvnZenthraAudioProcessor source;
+        HvnZenthraAudioProcessor processor;
+        showTheHeaviestScene (source, processor);
+        HostAudioThread audio (source, processor);
+        for (int open = 0; open < 3; ++open)
+        {
+            auto editor = std::make_unique<HvnZenthraAudioProcessorEditor> (processor);
+            editor->timerThread.stopThread (5000);
+            EXPECT_TRUE (tickUntilEveryPlotTook (*editor, 2, audio, audio.blocks.load() + 100));
+            editor.reset();
+            const long closedAt = audio.blocks.load();
+            EXPECT_TRUE (hvntest::pumpUntil ([&] { return audio.blocks.load() >= closedAt + 100; }, 60000));
+        }
+    }
+    GlobalSettingsStore::releaseDocument();
+    EXPECT_EQ (heapCalls.load(), 0);
+}
+
 // The message thread's side, tick after tick: the spectra it takes (some 45,000 values each at
 // High, three per tick) must not make the heap grow and shrink, since every regrowth is a run of
 // fresh pages, page faults and system calls that the whole host process pays for, the audio

@@ -765,6 +765,22 @@ TEST_F (ProductEditorTest, SizeAndLegendSavedWithTheEditorOpenRestoreIntoAFreshI
     EXPECT_EQ (editor->getHeight(), 700);
 }
 
+// Opening the window while the transport runs: the editor's constructor, its first ticks (the
+// grids, the tone's stop) and its destructor never wait for the callback lock that a block holds.
+TEST_F (ProductEditorTest, OpeningAndClosingTheEditorNeverWaitForTheCallbackLock)
+{
+    bool doneUnderTheBlock = false;
+    {
+        const hvntest::LockHeldElsewhere block (processor->getCallbackLock());
+        auto editor = makeEditor (*processor);
+        for (int i = 0; i < 5; ++i)
+            editor->frameTick();
+        editor.reset();
+        doneUnderTheBlock = block.stillHeld();
+    }
+    EXPECT_TRUE (doneUnderTheBlock) << "opening or closing the editor waited for the callback lock";
+}
+
 // A tick never waits for the callback lock: with a "block" holding the lock on another thread,
 // ticks go on (the exchange reads atomics; the tone's target and stop go through a mailbox).
 TEST_F (ProductEditorTest, TicksNeverWaitForTheCallbackLockWithOrWithoutATone)
