@@ -271,9 +271,9 @@ TEST (AudioThreadHeap, NoAllocationInProcessBlockWhileTheEditorTicks)
 // audio thread's heap alone.
 TEST (AudioThreadHeap, NoAllocationWhileTheEditorOpensAndCloses)
 {
-    heapCalls = 0;
     hvntest::clearTestHome();
     GlobalSettingsStore::releaseDocument();
+    const long before = heapCalls.load();
     {
         HvnZenthraAudioProcessor source;
         HvnZenthraAudioProcessor processor;
@@ -290,7 +290,7 @@ TEST (AudioThreadHeap, NoAllocationWhileTheEditorOpensAndCloses)
         }
     }
     GlobalSettingsStore::releaseDocument();
-    EXPECT_EQ (heapCalls.load(), 0);
+    EXPECT_EQ (heapCalls.load() - before, 0);
 }
 
 // The message thread's side, tick after tick: the spectra it takes (some 45,000 values each at
