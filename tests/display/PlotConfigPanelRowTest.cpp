@@ -201,6 +201,41 @@ TEST (PlotConfigPanelRow, SwatchShowsThePlotColourThroughTheStyleMask)
         EXPECT_EQ (image.getPixelAt (x, 14).getAlpha(), 0) << x;
 }
 
+// Each style's own mask, down the middle of the swatch box (y 9..19) in an opaque colour: no style
+// may draw as another.
+TEST (PlotConfigPanelRow, EveryStyleHasItsOwnSwatch)
+{
+    PlotConfigPanelRow row;
+    setupRow (row, "LR Avg", "Peak", "Default", "Raw");
+    row.setBounds (0, 0, 300, 26);
+    row.visibleToggle.setToggleState (true, juce::dontSendNotification);
+    row.colourIndex = 5;
+
+    struct Alpha { int y, low, high; };
+    struct Case { const char* style; std::vector<Alpha> alphas; };
+    const Case cases[] = {
+        { "Line", { { 10, 0, 0 }, { 13, 255, 255 }, { 14, 255, 255 }, { 17, 0, 0 } } },
+        { "Half Fill", { { 10, 0x4a, 0x4e }, { 14, 0x4a, 0x4e }, { 18, 0x4a, 0x4e } } },
+        { "Fill", { { 10, 0x97, 0x9b }, { 14, 0x97, 0x9b }, { 18, 0x97, 0x9b } } },
+        // Opaque at the top, a 30 % veil at 40 % of the height, gone at the bottom.
+        { "XRay", { { 9, 200, 255 }, { 13, 0x3c, 0x5c }, { 18, 0, 24 } } },
+    };
+    for (int id = 1; id <= 4; ++id)
+    {
+        const auto& c = cases[id - 1];
+        SCOPED_TRACE (c.style);
+        row.styleBox.setSelectedId (id, juce::dontSendNotification);
+        ASSERT_EQ (row.styleBox.getText(), c.style);
+        const auto image = paintRow (row);
+        for (const auto& a : c.alphas)
+        {
+            const int alpha = image.getPixelAt (20, a.y).getAlpha();
+            EXPECT_GE (alpha, a.low) << "y " << a.y;
+            EXPECT_LE (alpha, a.high) << "y " << a.y;
+        }
+    }
+}
+
 TEST (PlotConfigPanelRow, HiddenPlotOrExpandedRowPaintsNothing)
 {
     PlotConfigPanelRow row;

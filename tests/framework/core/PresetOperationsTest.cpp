@@ -141,6 +141,69 @@ TEST_F (PresetOperationsTest, CopyUnlinksAndMarksEqualWithoutTouchingTheLiveValu
     EXPECT_DOUBLE_EQ (bank().slotA.valueAt (fftRange), 130.0);
 }
 
+// After any copy A, B and what is heard agree; what differs is which values they take: the heard
+// state's live ones when the copy leaves it alone, the stored source when it overwrites it. Only
+// then is the host told of new values.
+TEST_F (PresetOperationsTest, CopyInEitherDirectionReachesWhatIsHeardOnlyWhenItTargetsTheHeardState)
+{
+    struct State { double range, weighting; const char* file; };
+    struct Case { const char* what; bool heardB, aToB; State copied; bool announced; };
+    // A holds { 100, 0, a.wav }, B { 150, 2, b.wav }; the heard state's range has moved by 5 since.
+    const Case cases[] = {
+        { "A heard, A > B", false, true, { 105.0, 0.0, "a.wav" }, false },
+        { "A heard, B > A", false, false, { 150.0, 2.0, "b.wav" }, true },
+        { "B heard, A > B", true, true, { 100.0, 0.0, "a.wav" }, true },
+        { "B heard, B > A", true, false, { 155.0, 2.0, "b.wav" }, false },
+    };
+    const juce::String fileKey ("plotSourceFile_0");
+    const auto setState = [this, &fileKey] (double r, double weighting, const char* file)
+    {
+        setRange (r);
+        bank().getParameter (fftWeighting).setValue (true, weighting);
+        controller->setPresetStrings (fileKey, file);
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        controller = std::make_unique<ParamController> (makeBank(), "HVN Quillo");
+        controller->copyABState (true); // unlinks
+        setState (100.0, 0.0, "a.wav");
+        controller->switchABState (true);
+        setState (150.0, 2.0, "b.wav");
+        controller->switchABState (false);
+        if (c.heardB)
+            controller->switchABState (true);
+        setRange (c.heardB ? 155.0 : 105.0);
+        ASSERT_DOUBLE_EQ (bank().slotA.valueAt (fftRange), 100.0);
+        ASSERT_DOUBLE_EQ (bank().slotB.valueAt (fftRange), 150.0);
+        for (int i = 0; i < numParams; ++i)
+            bank().getParameter (i).testAndClearChanged (Parameter::allValueChanges);
+
+        controller->copyABState (c.aToB);
+
+        EXPECT_EQ (bank().bActive, c.heardB);
+        EXPECT_FALSE (bank().abLinked);
+        EXPECT_TRUE (controller->abEqual.load());
+        const struct { const char* name; double range, weighting; juce::String file; } seen[] = {
+            { "heard", range(), value (bank(), fftWeighting), bank().getPresetString (fileKey) },
+            { "stored A", bank().slotA.valueAt (fftRange), bank().slotA.valueAt (fftWeighting), bank().slotA.extraStrings[fileKey] },
+            { "stored B", bank().slotB.valueAt (fftRange), bank().slotB.valueAt (fftWeighting), bank().slotB.extraStrings[fileKey] },
+        };
+        for (const auto& s : seen)
+        {
+            EXPECT_DOUBLE_EQ (s.range, c.copied.range) << s.name;
+            EXPECT_DOUBLE_EQ (s.weighting, c.copied.weighting) << s.name;
+            EXPECT_EQ (s.file, c.copied.file) << s.name;
+        }
+        for (auto index : { fftRange, fftWeighting })
+        {
+            EXPECT_EQ (bank().getParameter (index).isChanged (Parameter::dspChanged), c.announced) << index;
+            EXPECT_EQ (bank().getParameter (index).isChanged (Parameter::hostChanged), c.announced) << index;
+        }
+    }
+}
+
 TEST_F (PresetOperationsTest, PurgeRemovesTheWayBackIntoADeletedPreset)
 {
     storeUserSlot (9, 70.0);

@@ -180,6 +180,29 @@ TEST_F (ContextMenuTest, A4TuningAndToneMode)
     EXPECT_EQ (parameter (paramToneGeneratorMode).getIntValue(), 3);
 }
 
+// The whole tuning list, each item stored as the frequency it names and then the one ticked.
+TEST_F (ContextMenuTest, EveryA4TuningItemStoresTheFrequencyItNames)
+{
+    set ("tooltip", "show_note", "1");
+    juce::StringArray expected { "415 Hz" };
+    for (int f = 427; f <= 445; ++f)
+        expected.add (juce::String (f) + " Hz");
+    expected.add ("466 Hz");
+    const auto tuning = level (menu(), "Tooltip / A4 Tuning");
+    EXPECT_EQ (texts (tuning), expected);
+
+    for (const auto& item : tuning)
+    {
+        SCOPED_TRACE (item.text);
+        editor->handleMenuResult (item.id, editor.get());
+        const auto f = item.text.upToFirstOccurrenceOf (" Hz", false, false);
+        EXPECT_EQ (setting (processor->controller, "tooltip", "a4_freq"), f);
+        EXPECT_EQ (editor->a4Frequency, (float) f.getIntValue());
+        for (const auto& e : level (menu(), "Tooltip / A4 Tuning"))
+            EXPECT_EQ (e.ticked, e.id == item.id) << e.text;
+    }
+}
+
 TEST_F (ContextMenuTest, DefaultSizeSaveRevertAndReset)
 {
     editor->setUIScale (1.25f);

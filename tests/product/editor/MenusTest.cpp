@@ -43,6 +43,25 @@ protected:
 
     int value (int index) { return parameter (index).getIntValue(); }
 
+    std::vector<double> allValues()
+    {
+        std::vector<double> out;
+        for (int i = 0; i < processor->controller.getNumParameters(); ++i)
+            out.push_back (parameter (i).getValue());
+        return out;
+    }
+
+    // Every parameter but `moved` still holds its value of `before`.
+    void expectOnlyMoved (const std::vector<double>& before, int moved)
+    {
+        const auto after = allValues();
+        for (size_t i = 0; i < after.size(); ++i)
+            if ((int) i != moved)
+            {
+                EXPECT_EQ (after[i], before[i]) << parameter ((int) i).getName();
+            }
+    }
+
     std::unique_ptr<HvnZenthraAudioProcessorEditor> editor;
     std::vector<std::unique_ptr<HvnZenthraAudioProcessor>> others;
 };
@@ -133,6 +152,47 @@ TEST_F (MenusTest, AnalyserMenuOffersTheWindowOnlyWithOption)
     }
 }
 
+// Every item of the analyser menu as it opens with Alt held: chosen, its own parameter reads the
+// item's text and no other parameter moves; reopened, the menu ticks it in its section.
+TEST_F (MenusTest, EveryAnalyserMenuItemSetsWhatItNamesAndNothingElse)
+{
+    const auto items = [this]
+    {
+        std::vector<Entry> out;
+        for (const auto& e : flatten (editor->makeAnalyzerMenu (true)))
+            if (! e.subMenu && ! e.separator)
+                out.push_back (e);
+        return out;
+    };
+    const auto all = items();
+    ASSERT_EQ (all.size(), 7u);
+    // From both ends, so that every item moves its own value from one of them at least.
+    struct Start { int precision, window; };
+    for (const auto start : { Start { 0, 0 }, Start { 2, 3 } })
+    {
+        for (const auto& item : all)
+        {
+            SCOPED_TRACE (item.path + " / " + item.text + " from " + juce::String (start.precision) + ", "
+                          + juce::String (start.window));
+            setParameter (paramFftPrecision, start.precision);
+            setParameter (paramFftWindowType, start.window);
+            const int named = item.path.isEmpty() ? paramFftPrecision : paramFftWindowType;
+            const auto before = allValues();
+
+            HvnZenthraAudioProcessorEditor::handleAnalyzerMenuResult (item.id, editor.get());
+
+            auto& p = parameter (named);
+            EXPECT_EQ (p.valueToText (p.getValue()), item.text);
+            expectOnlyMoved (before, named);
+            for (const auto& e : items())
+                if (e.path == item.path)
+                {
+                    EXPECT_EQ (e.ticked, e.id == item.id) << e.text;
+                }
+        }
+    }
+}
+
 TEST_F (MenusTest, ColourMenuListsTheFifteenChoicesWithTheirColours)
 {
     editor->legendPanel.rows[2].colourIndex = 13;
@@ -150,6 +210,39 @@ TEST_F (MenusTest, ColourMenuListsTheFifteenChoicesWithTheirColours)
         EXPECT_EQ (e.colour, v < 12 ? plotColourForIndex (v) : juce::Colour()) << v;
     }
     EXPECT_TRUE (flatten (editor->makeColourMenu (4)).empty());
+}
+
+// Every colour of every plot's menu: chosen, that plot's colour reads the item's text and nothing
+// else moves; the plot then draws in it, the row's button names it and the reopened menu ticks it.
+TEST_F (MenusTest, EveryColourItemSetsItsOwnPlotsColour)
+{
+    editor->frameTick();
+    for (int n = 0; n < PlotLegendPanel::rowCount; ++n)
+    {
+        auto& row = editor->legendPanel.rows[n];
+        const int index = plotParamIndex (n, plotParamColour);
+        auto& p = parameter (index);
+        const auto items = flatten (editor->makeColourMenu (n));
+        ASSERT_EQ (items.size(), 15u);
+        for (const auto& item : items)
+        {
+            SCOPED_TRACE ("plot " + juce::String (n) + " " + item.text);
+            // Start from the colour after this one, so that every choice moves the value.
+            setParameter (index, (item.id % 15));
+            editor->frameTick();
+            const auto before = allValues();
+
+            PlotConfigPanelRow::handlePlotColourMenuResult (item.id, &row);
+            EXPECT_EQ (p.valueToText (p.getValue()), item.text);
+            expectOnlyMoved (before, index);
+
+            editor->frameTick();
+            EXPECT_EQ (row.colourButton.getButtonText(), item.text);
+            EXPECT_EQ (editor->display.plotColours[n], plotColourForIndex (item.id - 1));
+            for (const auto& e : flatten (editor->makeColourMenu (n)))
+                EXPECT_EQ (e.ticked, e.id == item.id) << e.text;
+        }
+    }
 }
 
 TEST_F (MenusTest, SourceMenuFollowsSidechainInstancesAndRecentFiles)
@@ -261,6 +354,44 @@ TEST_F (MenusTest, ButtonsSetTheirParameters)
     }
 }
 
+// The other way round: a value set elsewhere shows in the toggles that stand for it, and only there.
+TEST_F (MenusTest, TogglesShowTheirParameters)
+{
+    auto& panel = editor->legendPanel;
+    std::vector<juce::Button*> toggles { &panel.maskingToggle, &panel.invertMaskingToggle, &panel.systemBandwidthToggle,
+                                         &panel.auditoryBandwidthToggle };
+    for (auto& row : panel.rows)
+        toggles.push_back (&row.visibleToggle);
+
+    struct Case { int index; int value; juce::Button* on; juce::Button* off; };
+    std::vector<Case> cases {
+        { paramFftMasking, 1, &panel.maskingToggle, nullptr },
+        { paramFftMasking, 0, nullptr, &panel.maskingToggle },
+        { paramFftInvertMasking, 1, &panel.invertMaskingToggle, nullptr },
+        { paramFftInvertMasking, 0, nullptr, &panel.invertMaskingToggle },
+        { paramFftBandwidth, 1, &panel.auditoryBandwidthToggle, &panel.systemBandwidthToggle },
+        { paramFftBandwidth, 0, &panel.systemBandwidthToggle, &panel.auditoryBandwidthToggle },
+    };
+    for (int n = 0; n < PlotLegendPanel::rowCount; ++n)
+    {
+        cases.push_back ({ plotParamIndex (n, plotParamVisible), 0, nullptr, &panel.rows[n].visibleToggle });
+        cases.push_back ({ plotParamIndex (n, plotParamVisible), 1, &panel.rows[n].visibleToggle, nullptr });
+    }
+
+    editor->frameTick();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (parameter (c.index).getName() + " " + juce::String (c.value));
+        std::vector<bool> expected;
+        for (auto* t : toggles)
+            expected.push_back (t == c.on ? true : t == c.off ? false : t->getToggleState());
+        setParameter (c.index, c.value);
+        editor->frameTick();
+        for (size_t i = 0; i < toggles.size(); ++i)
+            EXPECT_EQ (toggles[i]->getToggleState(), expected[i]) << toggles[i]->getButtonText() << " " << (int) i;
+    }
+}
+
 TEST_F (MenusTest, LegendAndPauseClicksStoreTheStateTheyShow)
 {
     editor->frameTick();
@@ -309,6 +440,49 @@ TEST_F (MenusTest, ComboBoxesSetTheirParameters)
     editor->presetBox.setSelectedId (1, juce::dontSendNotification);
     editor->comboBoxChanged (&editor->presetBox);
     EXPECT_EQ (processor->controller.getCurrentPresetName(), editor->presetBox.getItemText (0));
+}
+
+// Every choice of every legend box, both ways: a value set elsewhere (host, preset) shows as its
+// item; the item chosen sets its own parameter to what it reads and moves nothing else.
+TEST_F (MenusTest, EveryLegendBoxShowsAndSetsEachChoiceOfItsOwnParameter)
+{
+    auto& panel = editor->legendPanel;
+    struct Box { juce::String name; juce::ComboBox* box; int index; };
+    std::vector<Box> boxes { { "range", &panel.rangeBox, paramFftRange }, { "maximum", &panel.maxBox, paramFftMax } };
+    for (int n = 0; n < PlotLegendPanel::rowCount; ++n)
+    {
+        auto& row = panel.rows[n];
+        const juce::String plot (" " + juce::String (n));
+        boxes.push_back ({ "style" + plot, &row.styleBox, plotParamIndex (n, plotParamStyle) });
+        boxes.push_back ({ "decode" + plot, &row.decodeBox, plotParamIndex (n, plotParamDecode) });
+        boxes.push_back ({ "detection" + plot, &row.detectionBox, plotParamIndex (n, plotParamDetection) });
+        boxes.push_back ({ "timing" + plot, &row.timingBox, plotParamIndex (n, plotParamTiming) });
+        boxes.push_back ({ "smoothing" + plot, &row.smoothingBox, plotParamIndex (n, plotParamSmoothing) });
+    }
+    editor->frameTick();
+    for (const auto& b : boxes)
+    {
+        auto& p = parameter (b.index);
+        const int count = b.box->getNumItems();
+        ASSERT_GT (count, 1) << b.name;
+        for (int v = 0; v < count; ++v)
+        {
+            SCOPED_TRACE (b.name + " item " + juce::String (v));
+            const int other = (v + 1) % count;
+            setParameter (b.index, other);
+            editor->frameTick();
+            EXPECT_EQ (b.box->getSelectedItemIndex(), other);
+            EXPECT_EQ (b.box->getText(), p.valueToText (other));
+
+            const auto before = allValues();
+            b.box->setSelectedItemIndex (v, juce::dontSendNotification);
+            editor->comboBoxChanged (b.box);
+            EXPECT_EQ (p.valueToText (p.getValue()), b.box->getItemText (v));
+            expectOnlyMoved (before, b.index);
+            editor->frameTick();
+            EXPECT_EQ (b.box->getSelectedItemIndex(), v);
+        }
+    }
 }
 
 TEST_F (MenusTest, WheelStepsClampToTheParameterRange)
