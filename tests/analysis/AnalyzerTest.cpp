@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -210,6 +211,99 @@ TEST (AnalyzerWindow, UnitCosineOnABinReadsPowerOne)
     EXPECT_NEAR (frame[bins + 4 * (k0 + 1)], 0.0, 1e-12);
 }
 
+namespace
+{
+
+// Every window the analyser offers, by its values at known points of the frame and by the
+// spectrum it gives a tone.
+struct WindowShape
+{
+    int kind;
+    const char* name;
+    double edge, eighth, quarter; // w(0), w(N/8), w(N/4) over w(N/2)
+    double firstNull;             // main lobe's half width, bins
+    double sideLobeDb;            // highest side lobe below the main lobe's peak
+};
+
+const WindowShape windowShapes[] = {
+    { 0, "rectangular", 1.0, 1.0, 1.0, 1.0, -13.3 },
+    { 3, "Hann", 0.0, 0.146446609407, 0.5, 2.0, -31.5 },
+    { 1, "4-term Blackman-Harris", 6.000056537e-05, 0.0217359721417, 0.217470574342, 4.0, -92.0 },
+    { 2, "7-term Blackman-Harris", 6.33327417461e-08, 0.00102861219045, 0.0639644241144, 7.0, -179.5 },
+    { 4, "sinc", 0.0, 0.300105438719, 2.0 / M_PI, 1.65, -26.4 },
+};
+
+} // namespace
+
+TEST (AnalyzerWindow, ValuesAtKnownPointsAsTheAnalyserAppliesThem)
+{
+    // A unit impulse at sample j of a frame reads |X(k)| = w(j) in every bin.
+    const int n = 4800;
+    const auto windowAt = [n] (int kind, int j)
+    {
+        Mono a (false);
+        EXPECT_TRUE (a.configure (4, kind, false, false, 48000, 10));
+        std::vector<double> frame;
+        std::int32_t last = -1;
+        a.readSpectrum (frame, last);
+        std::vector<double> x ((size_t) n, 0.0);
+        x[(size_t) j] = 1.0;
+        feed (a, x);
+        EXPECT_TRUE (a.readSpectrum (frame, last));
+        const size_t bins = (size_t) n / 2 + 1;
+        const double re = frame[bins + 4 * 37], im = frame[bins + 4 * 37 + 1];
+        return std::sqrt (re * re + im * im);
+    };
+
+    for (const auto& w : windowShapes)
+    {
+        SCOPED_TRACE (w.name);
+        const double middle = windowAt (w.kind, n / 2);
+        EXPECT_NEAR (windowAt (w.kind, 0) / middle, w.edge, 1e-10);
+        EXPECT_NEAR (windowAt (w.kind, n / 8) / middle, w.eighth, 1e-10);
+        EXPECT_NEAR (windowAt (w.kind, n / 4) / middle, w.quarter, 1e-10);
+        EXPECT_NEAR (windowAt (w.kind, n - n / 4) / middle, w.quarter, 1e-10); // symmetric
+    }
+}
+
+TEST (AnalyzerWindow, MainLobeAndSideLobesOfEveryKind)
+{
+    // Tones stepped by 1/20 bin trace the response of each window at 1/20-bin spacing.
+    const int n = 4800, k0 = 1000, steps = 20, reach = 12;
+    for (const auto& w : windowShapes)
+    {
+        SCOPED_TRACE (w.name);
+        std::vector<double> response ((size_t) (reach * steps), 0.0);
+        for (int s = 0; s < steps; ++s)
+        {
+            Mono a (false);
+            ASSERT_TRUE (a.configure (4, w.kind, false, false, 48000, 10));
+            std::vector<double> frame;
+            std::int32_t last = -1;
+            a.readSpectrum (frame, last);
+            const double k = k0 - (double) s / steps; // the bins above sit s/20 further away
+            std::vector<double> x ((size_t) n);
+            for (int j = 0; j < n; ++j)
+                x[(size_t) j] = std::cos (2 * M_PI * std::fmod (k * j, (double) n) / n);
+            feed (a, x);
+            ASSERT_TRUE (a.readSpectrum (frame, last));
+            const size_t bins = (size_t) n / 2 + 1;
+            for (int m = 0; m < reach; ++m)
+            {
+                const double re = frame[bins + 4 * (size_t) (k0 + m)], im = frame[bins + 4 * (size_t) (k0 + m) + 1];
+                response[(size_t) (m * steps + s)] = std::sqrt (re * re + im * im);
+            }
+        }
+
+        size_t null = 1;
+        while (null + 1 < response.size() && ! (response[null] < response[null - 1] && response[null] <= response[null + 1]))
+            ++null;
+        EXPECT_NEAR ((double) null / steps, w.firstNull, 1.0 / steps);
+        const double sideLobe = *std::max_element (response.begin() + (std::ptrdiff_t) null, response.end());
+        EXPECT_NEAR (20 * std::log10 (sideLobe / response[0]), w.sideLobeDb, 1.0);
+    }
+}
+
 TEST (Analyzer, FramesOnlyWhenRequested)
 {
     Mono a (false);
@@ -407,6 +501,49 @@ TEST (AnalyzerMerge, ShortBinsFirstThenLongBinsForASteadySignal)
     feed (a, loud);
     ASSERT_TRUE (a.readSpectrum (frame, last));
     EXPECT_LT (frame.size() / 5, steadyExpected.size());
+}
+
+TEST (AnalyzerMerge, ShortBinsTakeOverOnARiseOfMoreThanTenDecibels)
+{
+    const struct
+    {
+        double riseDb;
+        bool rightOnly; // either channel's rise counts
+        bool shortBins;
+    } cases[] = { { 9.5, false, false }, { 10.5, false, true }, { 30.0, false, true }, { -20.0, false, false },
+                  { 10.5, true, true }, { 9.5, true, false } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.riseDb << (c.rightOnly ? " dB, right only" : " dB"));
+        Stereo a (false);
+        ASSERT_TRUE (a.configure (4, 3, true, false, 640, 10)); // N = 64; the short stage's hop is 16
+        const auto pattern = noise (16, 7);
+        std::vector<S_Sample> quiet, loud;
+        const double gain = std::pow (10.0, c.riseDb / 20.0);
+        for (double v : pattern)
+        {
+            quiet.emplace_back (v, 0.5 * v);
+            loud.emplace_back (c.rightOnly ? v : gain * v, 0.5 * gain * v);
+        }
+
+        std::vector<double> frame;
+        std::int32_t last = -1;
+        for (int hop = 0; hop < 8; ++hop)
+        {
+            a.readSpectrum (frame, last);
+            feed (a, quiet);
+        }
+        // No request during the first two loud hops: the short frame then compared with the
+        // last quiet one holds only loud samples.
+        feed (a, loud);
+        feed (a, loud);
+        a.readSpectrum (frame, last);
+        feed (a, loud);
+        ASSERT_TRUE (a.readSpectrum (frame, last));
+        const size_t longBins = 64 / 2 - 1, shortBins = 64 / 4;
+        EXPECT_EQ (frame.size() / 5, c.shortBins ? shortBins : longBins);
+    }
 }
 
 TEST (AnalyzerMerge, SwitchingOnEmptiesTheMergedFrameUntilTheNextHop)

@@ -55,6 +55,43 @@ TEST (Ballistics, PeakFastAttacksAtOnceAndDecaysWithItsTimeConstant)
     }
 }
 
+TEST (Ballistics, EveryTimingChoiceHasItsOwnTimeConstant)
+{
+    // Peak levels fall, RMS powers rise, by e^(-1) of the remaining distance per time constant;
+    // measured from the per-tick factor at 100 ticks a second.
+    struct Row
+    {
+        bool peak;
+        int timing;
+        const char* name;
+        double tau;
+    };
+    const Row rows[] = {
+        { true, 0, "Peak Fast", 0.05 },   { true, 1, "Peak Default", 0.15 },  { true, 2, "Peak Gentle", 0.316 },
+        { true, 3, "Peak Slow", 0.5 },    { false, 0, "RMS Fast", 0.05 },     { false, 1, "RMS Default", 0.115 },
+        { false, 2, "RMS Gentle", 0.866 }, { false, 3, "RMS Slow", 1.581 },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        Plot plot (row.peak, row.timing);
+        // Distance still to go: to the floor for a falling peak level, to full power for RMS.
+        const auto distance = [&] (double amplitude)
+        {
+            const double level = plot.step (amplitude);
+            return row.peak ? level + 210.0 : 1.0 - std::pow (10.0, level / 10.0);
+        };
+        if (row.peak)
+            plot.step (1.0);
+        const double target = row.peak ? 0.0 : 1.0;
+        distance (target);
+        const double first = distance (target);
+        const double second = distance (target);
+        const double measured = -0.01 / std::log (second / first);
+        EXPECT_NEAR (measured, row.tau, 0.02 * row.tau);
+    }
+}
+
 TEST (Ballistics, AttackFollowsTheFrameInterval)
 {
     Plot plot (true, 0);
@@ -191,6 +228,28 @@ TEST (Ballistics, DcLevel)
         fine.tick();
     }
     EXPECT_NEAR (fine.dcLevelDb(), expectedDb, 1e-3);
+}
+
+TEST (Ballistics, DcLevelSettlesWithAHalfSecondTimeConstant)
+{
+    // Under 0.25 Hz bins the ring holds one frame, so the filter sees the DC at once.
+    for (int timing : { 0, 3 })
+    {
+        SCOPED_TRACE (timing);
+        SpectrumPostProcessor p;
+        p.setBandGrid (0.1, 48000.0);
+        p.setTiming (false, timing, 100.0);
+        const double target = 20.0 * std::log10 (0.5);
+        const auto distance = [&] {
+            p.pushFrame (flatFrame (1.0, postframes::Bin { 0.5, 0.0, 0.5, 0.0 }));
+            p.tick();
+            return p.dcLevelDb() - target;
+        };
+        distance();
+        const double first = distance();
+        const double second = distance();
+        EXPECT_NEAR (-0.01 / std::log (second / first), 0.5, 0.01);
+    }
 }
 
 TEST (Ballistics, ResetClearsDetectionButKeepsFrameTiming)

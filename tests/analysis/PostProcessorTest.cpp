@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numeric>
@@ -350,6 +351,68 @@ TEST (PostProcessorSmoothing, SpikeStaysCentred)
         EXPECT_LT (powers[centre], 1.0) << kind;
         for (std::size_t k = 1; k < 40; ++k)
             ASSERT_NEAR (powers[centre - k], powers[centre + k], 1e-12) << kind << " " << k;
+    }
+}
+
+TEST (PostProcessorSmoothing, EachChoiceSpreadsAToneOverItsOwnWidth)
+{
+    // A forward and a backward running mean over the width make a triangle whose half-power
+    // points are one width apart, in natural-log frequency.
+    const double tone = 500.0;
+    struct Row
+    {
+        int kind;
+        const char* name;
+        double width;
+    };
+    const Row rows[] = {
+        { 1, "1 oct", std::log (2.0) },
+        { 2, "1/3 oct", std::log (2.0) / 3 },
+        { 3, "1/6 oct", std::log (2.0) / 6 },
+        { 4, "1/12 oct", std::log (2.0) / 12 },
+        { 5, "auditory", std::log (1.0 + (24.7 + 0.108 * tone) / tone) }, // one ERB at 500 Hz
+    };
+
+    // 2.5 Hz bins: the bands are logarithmic from 285 Hz up.
+    std::vector<double> frequencies (9601);
+    std::vector<Bin> bins (frequencies.size(), Bin { 0.0, 0.0, 0.0, 0.0 });
+    for (std::size_t k = 0; k < frequencies.size(); ++k)
+        frequencies[k] = 2.5 * static_cast<double> (k);
+    bins[static_cast<std::size_t> (tone / 2.5)] = Bin { 1.0, 0.0, 1.0, 0.0 };
+    const auto frame = makeFrame (frequencies, bins);
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        SpectrumPostProcessor p;
+        p.setBandGrid (2.5, 48000.0);
+        p.setTiming (false, 4, 30.0);
+        p.setSmoothing (row.kind);
+        p.pushFrame (frame);
+        std::vector<double> curve;
+        p.renderCurve (curve);
+        ASSERT_EQ (curve.size(), p.numBands());
+
+        const auto peak = static_cast<std::size_t> (std::max_element (curve.begin(), curve.end()) - curve.begin());
+        EXPECT_NEAR (p.bandCentres[peak], tone, 0.02 * tone);
+        const double half = curve[peak] - 10.0 * std::log10 (2.0);
+        // Where the curve crosses half power, interpolated in power along log frequency.
+        const auto crossing = [&] (std::size_t inside, std::size_t outside)
+        {
+            const double a = std::pow (10.0, curve[inside] / 10), b = std::pow (10.0, curve[outside] / 10);
+            const double h = std::pow (10.0, half / 10);
+            const double la = std::log (p.bandCentres[inside]), lb = std::log (p.bandCentres[outside]);
+            return la + (a - h) / (a - b) * (lb - la);
+        };
+        std::size_t lo = peak, hi = peak;
+        while (lo > 0 && curve[lo - 1] >= half)
+            --lo;
+        while (hi + 1 < curve.size() && curve[hi + 1] >= half)
+            ++hi;
+        ASSERT_GT (lo, 0u);
+        ASSERT_LT (hi + 1, curve.size());
+        const double measured = crossing (hi, hi + 1) - crossing (lo, lo - 1);
+        EXPECT_NEAR (measured, row.width, 0.08 * row.width);
     }
 }
 

@@ -90,6 +90,29 @@ TEST (ToneGenerator, StaticSineAddsTheToneAfterAOneSecondFade)
     EXPECT_LT (amplitudeAt (addedLeft, 300.0, oneSecond, length), 1e-9);
 }
 
+// A new level glides in through a one-pole of 29.3 Hz: 63 % of the step after 1 / (2 pi 29.3) s.
+TEST (ToneGenerator, StaticSineLevelGlidesToANewTarget)
+{
+    // At a quarter of the rate the sine reads 1, 0, -1, 0 from phase 1: every other sample is
+    // the gain itself.
+    auto g = preparedGenerator (ToneGenerator::staticSine);
+    g->processMono (nullptr, 0);
+    g->setTarget (fs / 4, -20.0);
+    std::vector<double> x (oneSecond + 320, 0.0);
+    run (*g, x);
+    ASSERT_EQ (g->getPhase() % 4, 0);
+
+    g->setTarget (fs / 4, -6.0);
+    std::vector<double> y (2000, 0.0);
+    run (*g, y);
+    const double from = 0.1, to = 0.501187;
+    std::size_t reached = 0;
+    while (reached + 2 < y.size() && (std::abs (y[reached + 1]) - from) / (to - from) < 1.0 - std::exp (-1.0))
+        reached += 2;
+    EXPECT_NEAR (static_cast<double> (reached + 1), fs / (2.0 * M_PI * 29.31744), 4.0);
+    EXPECT_NEAR (std::abs (y[y.size() - 1]), to, 1e-3);
+}
+
 TEST (ToneGenerator, StaticSineAboveNyquistAddsNothingAndKeepsThePhase)
 {
     auto g = preparedGenerator (ToneGenerator::staticSine);
@@ -132,6 +155,38 @@ TEST (ToneGenerator, BandpassPassesAToneAtItsCentreUnchanged)
         EXPECT_EQ (out[0], in[0]);
         for (std::size_t i = oneSecond; i < length; ++i)
             ASSERT_NEAR (out[i], in[i], 1e-6) << i;
+    }
+}
+
+// The band is one auditory filter wide (ERB = 24.7 + 0.108 f): tones at its edges come out
+// 3 dB down, a tone an octave away far below.
+TEST (ToneGenerator, BandpassIsOneAuditoryBandWide)
+{
+    for (double centre : { 1000.0, 5000.0 })
+    {
+        const double q = centre / (24.7 + 0.108 * centre);
+        const double edge = std::sqrt (1.0 + 1.0 / (4.0 * q * q));
+        // The octave is far enough up for the digital filter to part from the analogue one.
+        const struct
+        {
+            double frequency, expectedDb, tolerance;
+        } tones[] = {
+            { centre * (edge + 0.5 / q), -3.0103, 0.3 },
+            { centre * (edge - 0.5 / q), -3.0103, 0.3 },
+            { centre * 2.0, -10.0 * std::log10 (1.0 + q * q * 1.5 * 1.5), 1.5 },
+        };
+        for (const auto& tone : tones)
+        {
+            SCOPED_TRACE (testing::Message() << centre << " Hz band, tone at " << tone.frequency);
+            auto g = preparedGenerator (ToneGenerator::bandpass);
+            g->processMono (nullptr, 0);
+            g->setTarget (centre, 0.0);
+            const std::size_t length = oneSecond + 9600;
+            auto x = cosine (length, tone.frequency, fs, 0.5);
+            run (*g, x);
+            const double db = 20.0 * std::log10 (amplitudeAt (x, tone.frequency, oneSecond, length) / 0.5);
+            EXPECT_NEAR (db, tone.expectedDb, tone.tolerance);
+        }
     }
 }
 
@@ -211,6 +266,27 @@ TEST (ToneGenerator, DynamicNoiseSharesTheNoiseBetweenLanes)
 // Only the designs and ramps survive a mode change; which states are cleared depends on whether
 // the change enters or leaves Static Sine and the two dynamic modes. The states only fill up in
 // the modes that use them, so the table starts from modes where they are filled.
+// The noise is the sum of two uniform values at +24 dB (RMS 10^(24/20) sqrt(2/3)) through the
+// band, whose noise bandwidth is pi/2 ERB; scaled by the input band's RMS.
+TEST (ToneGenerator, DynamicNoiseLevelFollowsTheInputBand)
+{
+    for (double centre : { 1000.0, 3000.0 })
+    {
+        SCOPED_TRACE (centre);
+        auto g = preparedGenerator (ToneGenerator::dynamicNoise);
+        g->processMono (nullptr, 0);
+        g->setTarget (centre, 0.0);
+        const std::size_t length = 3 * oneSecond;
+        auto x = cosine (length, centre, fs, 0.1);
+        run (*g, x);
+
+        const double bandwidth = 0.5 * M_PI * (24.7 + 0.108 * centre);
+        const double noiseRms = std::pow (10.0, 24.0 / 20.0) * std::sqrt (2.0 / 3.0) * std::sqrt (bandwidth / (0.5 * fs));
+        const double expectedDb = 20.0 * std::log10 (noiseRms * 0.1 / std::sqrt (2.0));
+        EXPECT_NEAR (20.0 * std::log10 (tonetest::rms (x, oneSecond + oneSecond / 2, length)), expectedDb, 1.0);
+    }
+}
+
 TEST (ToneGenerator, SetModeClearsTheStatesTheNewModeStartsAfresh)
 {
     struct Case

@@ -102,7 +102,12 @@ TEST (Weighting, ChoicesMapToKindAndSlope)
     };
     const Row rows[] = { { 0, 0, 0.0 },   { 1, 0, 1.5 },  { 16, 0, 9.0 }, { 17, 5, 0.0 }, { 19, 7, 0.0 },
                          { 23, 11, 0.0 }, { 24, 2, 0.0 }, { 25, 1, 0.0 }, { 26, 4, 0.0 }, { 27, 3, 0.0 },
-                         { 28, 0, 0.0 },  { -1, 0, 0.0 } };
+                         { 28, 0, 0.0 },  { -1, 0, 0.0 },
+                         // every named curve: X, N, A, B, C, D, 468, ISO 226, K, Placement, Velocity
+                         { 17, hvn::weightingX, 0.0 }, { 18, hvn::weightingN, 0.0 }, { 19, hvn::weightingA, 0.0 },
+                         { 20, hvn::weightingB, 0.0 }, { 21, hvn::weightingC, 0.0 }, { 22, hvn::weightingD, 0.0 },
+                         { 23, hvn::weighting468, 0.0 }, { 24, hvn::weightingIso226, 0.0 }, { 25, hvn::weightingK, 0.0 },
+                         { 26, hvn::weightingPlacement, 0.0 }, { 27, hvn::weightingVelocity, 0.0 } };
     for (const auto& row : rows)
     {
         const auto w = hvn::weightingForChoice (row.choice);

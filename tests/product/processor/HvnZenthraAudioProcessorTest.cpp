@@ -297,6 +297,102 @@ TEST (ZenthraProcessor, ToneControls)
     EXPECT_TRUE (h->getToneGenerator().getRamp (ToneGenerator::Path::stereo).stopped);
 }
 
+TEST (ZenthraProcessor, EachOutputChannelKeepsItsOwnInputUnderTheTone)
+{
+    // Both channels carry the tone's band, the right 20 dB below the left.
+    const auto input = [] (int ch, int i) { return (ch % 2 == 0 ? 0.5 : 0.05) * std::sin (2.0 * pi * 1000.0 * i / 48000.0); };
+    const char* const modes[] = { "Static Sine", "Dynamic Sine", "Dynamic Noise", "Bandpass" };
+
+    for (int mode = 0; mode < 4; ++mode)
+    {
+        SCOPED_TRACE (modes[mode]);
+        Harness h;
+        h.prepare();
+        h.setParameter (paramToneGeneratorMode, mode);
+        h.control (HvnZenthraAudioProcessor::controlToneTarget, juce::Array<juce::var> { 1000.0, -20.0 });
+
+        // The fade takes a second; measure well after it.
+        double sum[2] {}, toneSum[2] {}, worstDifference = 0.0;
+        for (int block = 0; block < 140; ++block)
+        {
+            const auto in = h.makeBlock (512, input);
+            auto out = in;
+            h.process (out);
+            for (int i = 0; i < 512; ++i)
+            {
+                const double left = out.getSample (0, i), right = out.getSample (1, i);
+                if (mode == ToneGenerator::staticSine)
+                {
+                    // One tone added to each channel's own samples.
+                    worstDifference = std::max (worstDifference,
+                                                std::abs ((left - right) - (in.getSample (0, i) - in.getSample (1, i))));
+                    if (block >= 120)
+                        for (int ch = 0; ch < 2; ++ch)
+                            toneSum[ch] += std::pow (out.getSample (ch, i) - in.getSample (ch, i), 2);
+                }
+                if (block >= 120)
+                {
+                    sum[0] += left * left;
+                    sum[1] += right * right;
+                }
+            }
+        }
+
+        if (mode == ToneGenerator::staticSine)
+        {
+            EXPECT_LT (worstDifference, 1e-12);
+            for (int ch = 0; ch < 2; ++ch)
+                EXPECT_NEAR (10.0 * std::log10 (2.0 * toneSum[ch] / (20 * 512)), -20.0, 0.1) << ch;
+        }
+        else
+        {
+            // Each channel's output follows its own band: the inputs' 20 dB stay between them.
+            EXPECT_NEAR (10.0 * std::log10 (sum[0] / sum[1]), 20.0, 1.0);
+        }
+    }
+}
+
+TEST (ZenthraProcessor, EachWindowChoiceReachesTheAnalysers)
+{
+    // An on-bin tone's nearest neighbour bins read a1 / 2 a0 of the window's cosine terms.
+    struct Case
+    {
+        int choice;
+        const char* name;
+        double neighbour;
+    };
+    const Case cases[] = {
+        { 0, "None", 0.0 },
+        { 1, "Hann", 0.5 },
+        { 2, "BH4", 0.4882901074726 / (2 * 0.358750287312166) },
+        { 3, "BH7", 0.4334446123274422 / (2 * 0.2712203605850388) },
+    };
+
+    Harness h;
+    h.prepare();
+    h.setParameter (paramFftPrecision, 0); // 10 Hz bins
+    auto& analyzer = h->getInputAnalyzer();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        h.setParameter (paramFftWindowType, c.choice);
+        // The second frame is certainly formed after the change.
+        h.feedUntilFrame (HvnZenthraAudioProcessor::idInputSpectrum, analyzer, sine (1000.0));
+        const auto frame = h.feedUntilFrame (HvnZenthraAudioProcessor::idInputSpectrum, analyzer, sine (1000.0));
+        ASSERT_TRUE (frame.isArray());
+        const auto& values = *frame.getArray();
+        const int entries = values.size() / 5;
+        ASSERT_EQ ((double) values[100], 1000.0);
+        const auto magnitude = [&] (int bin)
+        {
+            const double re = values[entries + 4 * bin], im = values[entries + 4 * bin + 1];
+            return std::sqrt (re * re + im * im);
+        };
+        EXPECT_NEAR (magnitude (99) / magnitude (100), c.neighbour, 1e-6);
+        EXPECT_NEAR (magnitude (101) / magnitude (100), c.neighbour, 1e-6);
+    }
+}
+
 //==============================================================================
 struct MaskCase
 {
@@ -519,6 +615,54 @@ TEST (ZenthraProcessor, PrecisionAndWindowReconfigureBothAnalysers)
     }
     EXPECT_FALSE (h.parameter (paramFftWindowType).isChanged (Parameter::dspChanged));
     EXPECT_EQ (h->getInputAnalyzer().getStereoAnalyzer().getFftSize(), 9600);
+}
+
+TEST (ZenthraProcessor, EachPrecisionSetsItsHopAndSecondTransform)
+{
+    // Low and Medium: overlap 4, every bin. High: overlap 8 and the second transform, whose
+    // merged frames of silence take every bin from the half-size transform.
+    struct Case
+    {
+        int precision;
+        int hop;
+        int entries; // bins and the DC entry
+    };
+    const Case cases[] = { { 0, 4800 / 4, 2401 + 1 }, { 1, 9600 / 4, 4801 + 1 }, { 2, 19200 / 8, 19200 / 4 + 1 } };
+
+    Harness h;
+    h.prepare();
+    auto& analyzer = h->getInputAnalyzer();
+    const auto silence = [] (int, int) { return 0.0; };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.precision);
+        h.setParameter (paramFftPrecision, c.precision);
+        h.feedUntilFrame (HvnZenthraAudioProcessor::idInputSpectrum, analyzer, silence);
+        h.feedUntilFrame (HvnZenthraAudioProcessor::idInputSpectrum, analyzer, silence);
+
+        // Each read asks for the next frame, which comes at the next hop: frames one hop apart,
+        // seen in steps of 32 samples.
+        int samples = 0, frames = 0;
+        while (frames < 3 && samples < 20 * c.hop)
+        {
+            h.process (32, silence);
+            samples += 32;
+            ASSERT_TRUE (Harness::drain (analyzer));
+            const auto frame = h.value (HvnZenthraAudioProcessor::idInputSpectrum);
+            if (frame.isVoid())
+                continue;
+            ASSERT_TRUE (frame.isArray());
+            EXPECT_EQ (frame.size(), 5 * c.entries);
+            if (frames > 0)
+            {
+                EXPECT_GE (samples, c.hop - 32);
+                EXPECT_LE (samples, c.hop + 32);
+            }
+            ++frames;
+            samples = 0;
+        }
+        EXPECT_EQ (frames, 3);
+    }
 }
 
 //==============================================================================
