@@ -165,7 +165,7 @@ void HalvornAudioProcessor::prepareToPlay (double newSampleRate, int blockSize)
 
     {
         const int channels = juce::jlimit (1, maxDoubleChannels, juce::jmax (getTotalNumInputChannels(), getTotalNumOutputChannels()));
-        const int samples = juce::jmax (1, blockSize);
+        const int samples = juce::jlimit (1, floatPieceSamples, blockSize);
         auto storage = std::make_unique<hvn::AudioThreadArray<double>> ((size_t) channels * (size_t) samples);
         // The audio thread is not running between prepare calls, but a host may still hold the
         // lock for a block it is finishing.
@@ -276,29 +276,43 @@ void HalvornAudioProcessor::processFloatBlockAsDouble (juce::AudioBuffer<float>&
     const int n = buffer.getNumSamples();
     const int hostChannels = buffer.getNumChannels();
 
-    if (doubleStorage != nullptr && n <= doubleStorageSamples && channels <= doubleStorageChannels)
-        referToDoubleStorage (channels, n);
-    else
-        doubleBuffer.setSize (channels, n, false, false, true); // more than announced: allocates
+    const bool fits = doubleStorage != nullptr && channels <= doubleStorageChannels;
+    if (! fits)
+        doubleBuffer.setSize (channels, juce::jlimit (1, floatPieceSamples, n), false, false, true); // unprepared: allocates
+    const int pieceLength = fits ? doubleStorageSamples : doubleBuffer.getNumSamples();
 
-    for (int ch = 0; ch < channels; ++ch)
+    // An empty block still reaches the hook once. The product takes no MIDI: every piece gets
+    // the block's (empty) buffer.
+    int start = 0;
+    do
     {
-        auto* dst = doubleBuffer.getWritePointer (ch);
-        if (ch < ins && ch < hostChannels)
-        {
-            floatToDouble (buffer.getReadPointer (ch), dst, n);
-        }
+        const int count = juce::jmin (pieceLength, n - start);
+        if (fits)
+            referToDoubleStorage (channels, count);
         else
+            doubleBuffer.setSize (channels, count, false, false, true); // within its allocation
+
+        for (int ch = 0; ch < channels; ++ch)
         {
-            // Output-only channels too: the hook must never see stale samples.
-            std::fill (dst, dst + n, 0.0);
+            auto* dst = doubleBuffer.getWritePointer (ch);
+            if (ch < ins && ch < hostChannels)
+            {
+                floatToDouble (buffer.getReadPointer (ch) + start, dst, count);
+            }
+            else
+            {
+                // Output-only channels too: the hook must never see stale samples.
+                std::fill (dst, dst + count, 0.0);
+            }
         }
-    }
 
-    processDoubleBlock (doubleBuffer, midi, bypassed);
+        processDoubleBlock (doubleBuffer, midi, bypassed);
 
-    for (int ch = 0; ch < outs && ch < hostChannels; ++ch)
-        doubleToFloat (doubleBuffer.getReadPointer (ch), buffer.getWritePointer (ch), n);
+        for (int ch = 0; ch < outs && ch < hostChannels; ++ch)
+            doubleToFloat (doubleBuffer.getReadPointer (ch), buffer.getWritePointer (ch) + start, count);
+
+        start += count;
+    } while (start < n);
 }
 
 juce::AudioProcessorParameter* HalvornAudioProcessor::getBypassParameter() const

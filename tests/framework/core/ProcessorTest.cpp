@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 using namespace proctest;
 
 namespace
@@ -244,11 +247,16 @@ TEST_F (ProcessorTest, FloatBlocksRunThroughTheDoubleHookWithUnfilledChannelsCle
         int preparedBlock;
         int n;
     };
-    // Odd lengths too: the conversions go four samples at a time.
+    constexpr int piece = HalvornAudioProcessor::floatPieceSamples;
+    // Odd lengths too: the conversions go four samples at a time. A block longer than the
+    // prepared length, or than a piece, reaches the hook in consecutive pieces.
     const Case cases[] = {
         { "more outputs than inputs", true, 2, 64, 64 },
         { "host buffer narrower than the inputs", false, 2, 64, 63 },
         { "block longer than prepared", false, 4, 16, 67 },
+        { "huge maximum, block of several pieces", false, 4, 1 << 20, 2 * piece + 67 },
+        { "several pieces, more outputs than inputs", true, 2, 3 * piece, 2 * piece + 1 },
+        { "empty block", false, 4, 64, 0 },
     };
 
     for (const auto& c : cases)
@@ -268,6 +276,13 @@ TEST_F (ProcessorTest, FloatBlocksRunThroughTheDoubleHookWithUnfilledChannelsCle
 
         const int ins = p.getTotalNumInputChannels();
         const int outs = p.getTotalNumOutputChannels();
+        // Each piece as long as the prepared length allows, up to floatPieceSamples; an empty
+        // block still reaches the hook once.
+        const int pieceLength = std::min (c.preparedBlock, piece);
+        std::vector<int> expectedPieces (n / pieceLength, pieceLength);
+        if (n % pieceLength != 0 || n == 0)
+            expectedPieces.push_back (n % pieceLength);
+        EXPECT_EQ (p.seenPieces, expectedPieces);
         ASSERT_EQ (p.seenBlock.getNumChannels(), std::max (ins, outs));
         ASSERT_EQ (p.seenBlock.getNumSamples(), n);
         for (int ch = 0; ch < p.seenBlock.getNumChannels(); ++ch)

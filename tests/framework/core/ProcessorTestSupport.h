@@ -84,7 +84,13 @@ public:
     void processDoubleBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&, bool bypassed) override
     {
         lastBypassed = bypassed;
-        seenBlock.makeCopyOf (buffer);
+        // Appended: a float block longer than a piece arrives in several calls.
+        const int n = buffer.getNumSamples();
+        const int seen = seenBlock.getNumSamples();
+        seenBlock.setSize (buffer.getNumChannels(), seen + n, true, true);
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+            seenBlock.copyFrom (ch, seen, buffer, ch, 0, n);
+        seenPieces.push_back (n);
         // Something the float path has to bring back: every sample doubled.
         for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
             buffer.applyGain (ch, 0, buffer.getNumSamples(), 2.0);
@@ -110,7 +116,9 @@ public:
     std::vector<int> changed;
     std::vector<std::thread::id> changedOnThread;
     std::function<void (int)> onChanged;
+    // Every sample the hook saw, and the length of each call.
     juce::AudioBuffer<double> seenBlock;
+    std::vector<int> seenPieces;
     bool lastBypassed = false;
 };
 

@@ -15,6 +15,7 @@
 #include <sys/resource.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -384,6 +385,41 @@ TEST (AudioThreadHeap, NoAllocationWhenAPrecisionChangeReachesTheAudioThread)
         GlobalSettingsStore::releaseDocument();
         EXPECT_EQ (heapCalls.load() - before, 0);
     }
+}
+
+// A host may send blocks longer than it announced, or announce a huge maximum (Audacity:
+// 1,048,576): both reach the product in pieces of the processor's own buffers, which take
+// nothing from the heap.
+TEST (AudioThreadHeap, NoAllocationForBlocksLongerThanAPieceOrThanAnnounced)
+{
+    hvntest::clearTestHome();
+    GlobalSettingsStore::releaseDocument();
+    {
+        HvnZenthraAudioProcessor processor;
+        const int longBlock = 2 * HalvornAudioProcessor::floatPieceSamples + 100;
+        juce::AudioBuffer<float> buffer (4, longBlock);
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+            for (int i = 0; i < longBlock; ++i)
+                buffer.setSample (ch, i, 0.25f * (float) std::sin (0.13 * i * (ch + 1)));
+        juce::MidiBuffer midi;
+
+        for (const int announced : { 128, 1 << 20 })
+            for (const int samples : { 128, longBlock, 77 })
+            {
+                SCOPED_TRACE (testing::Message() << "announced " << announced << ", block " << samples);
+                if (samples == 128)
+                    processor.prepareToPlay (48000.0, announced);
+                juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), samples);
+                const long before = heapCalls.load();
+                {
+                    const CountingScope counting;
+                    const juce::ScopedLock sl (processor.getCallbackLock());
+                    processor.processBlock (block, midi);
+                }
+                EXPECT_EQ (heapCalls.load() - before, 0);
+            }
+    }
+    GlobalSettingsStore::releaseDocument();
 }
 
 // The tone's targets reach the audio thread through a mailbox, and the audio thread designs the

@@ -196,6 +196,56 @@ TEST (ZenthraProcessor, OutputKeepsTheHostSamplesWhileTheToneIsOff)
         }
 }
 
+// A host that declares a huge maximum and sends float blocks far longer than the processor's
+// double copy: the blocks are processed in pieces, and the output (tone added) and the input
+// spectrum are those of the same samples in ordinary blocks.
+TEST (ZenthraProcessor, LongFloatBlocksSoundAndAnalyseAsShortOnes)
+{
+    const int total = 3 * HalvornAudioProcessor::floatPieceSamples + 100;
+
+    struct Run
+    {
+        juce::AudioBuffer<float> audio;
+        juce::var frame;
+    };
+    const auto run = [total] (int blockLength)
+    {
+        Harness h;
+        h.prepare (48000.0, 1 << 20);
+        h.control (HvnZenthraAudioProcessor::controlToneTarget, juce::Array<juce::var> { 440.0, -12.0 });
+        // Asks for the first frame the samples complete.
+        EXPECT_TRUE (h.value (HvnZenthraAudioProcessor::idInputSpectrum).isVoid());
+
+        Run r { juce::AudioBuffer<float> (h->getTotalNumInputChannels(), total), {} };
+        for (int ch = 0; ch < r.audio.getNumChannels(); ++ch)
+            for (int i = 0; i < total; ++i)
+                r.audio.setSample (ch, i, (float) (0.3 * std::sin (2.0 * pi * (1000.0 + 500.0 * ch) * i / 48000.0)));
+
+        juce::MidiBuffer midi;
+        for (int start = 0; start < total; start += blockLength)
+        {
+            juce::AudioBuffer<float> block (r.audio.getArrayOfWritePointers(), r.audio.getNumChannels(), start,
+                                            std::min (blockLength, total - start));
+            const juce::ScopedLock sl (h->getCallbackLock());
+            h->processBlock (block, midi);
+        }
+        EXPECT_TRUE (Harness::drain (h->getInputAnalyzer()));
+        r.frame = h.value (HvnZenthraAudioProcessor::idInputSpectrum);
+        return r;
+    };
+
+    const auto whole = run (total);
+    const auto blocks = run (512);
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < total; ++i)
+            ASSERT_EQ (whole.audio.getSample (ch, i), blocks.audio.getSample (ch, i)) << ch << " " << i;
+    ASSERT_TRUE (blocks.frame.isArray());
+    ASSERT_TRUE (whole.frame.isArray());
+    EXPECT_EQ (peakFrequency (whole.frame), 1000.0);
+    EXPECT_TRUE (*whole.frame.getArray() == *blocks.frame.getArray());
+}
+
 // Each chunk holds one bad sample among a loud 1 kHz tone: the analysers must see silence.
 TEST (ZenthraProcessor, BadChunksReachTheAnalysersAsSilence)
 {
