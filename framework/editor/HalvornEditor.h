@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 
 class BetterSlider;
@@ -154,6 +155,10 @@ public:
     static juce::URL versionQueryUrlOn (const juce::String& host);
     // Tick step: the update banner, once a day across all instances, when a newer version is known.
     void showUpdateBannerIfDue();
+    // Milliseconds from a stored update time stamp to now. The text reads as C's atoll does (no
+    // number reads 0, out-of-range numbers stop at the ends); none for a stamp before 1970, which
+    // no check ever wrote, or one whose distance to now does not fit 64 bits.
+    static std::optional<juce::int64> stampAge (juce::int64 now, const juce::String& stamp);
     // Milliseconds since 1970 for the update bookkeeping; tests set their own clock.
     std::function<juce::int64()> wallClock;
 

@@ -3,6 +3,8 @@
 
 #include "framework/overlays/SettingsOverlay.h"
 
+#include <cstdlib>
+
 #ifndef QUILLO_UPDATE_HOST
  #define QUILLO_UPDATE_HOST ""
 #endif
@@ -58,6 +60,16 @@ void HalvornEditor::urlError (AsyncUrl* fetcher, const juce::String&)
         settings->refreshUpdateStatus ("http error status: " + juce::String (code));
 }
 
+std::optional<juce::int64> HalvornEditor::stampAge (juce::int64 now, const juce::String& stamp)
+{
+    // strtoll, unlike atoll, is defined for numbers beyond the 64-bit range.
+    const juce::int64 stored = std::strtoll (stamp.toRawUTF8(), nullptr, 10);
+    juce::int64 age = 0;
+    if (stored < 0 || __builtin_sub_overflow (now, stored, &age))
+        return std::nullopt;
+    return age;
+}
+
 void HalvornEditor::showUpdateBannerIfDue()
 {
     if (helpOverlay != nullptr || infoBanner != nullptr || ! newerVersionAvailable
@@ -66,11 +78,11 @@ void HalvornEditor::showUpdateBannerIfDue()
 
     juce::String lastPopup;
     paramController->getSetting ("last_update_check", "last_popup_time", {}, lastPopup);
-    const juce::int64 t = lastPopup.getLargeIntValue();
     const juce::int64 now = wallClock();
 
-    // now > t + one day, written so that no stored number can overflow it.
-    if (! (now - 86400000 > t))
+    // A stamp that cannot be a time counts as none: the banner was never shown.
+    const auto age = stampAge (now, lastPopup);
+    if (age.has_value() && *age <= 86400000)
         return;
 
     paramController->setSetting ("last_update_check", "last_popup_time", juce::String (now));

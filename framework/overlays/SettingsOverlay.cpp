@@ -596,11 +596,12 @@ void SettingsOverlay::setAboutText (const juce::String& text)
 
 juce::String SettingsOverlay::elapsedPhrase (juce::int64 elapsedMs)
 {
+    // 64-bit counts hold every quotient of a 64-bit time, so any age stays in days.
     const auto e = (float) elapsedMs;
-    const auto days = (int) (e / 86400000.0f);
-    const auto hours = (int) (e / 3600000.0f);
-    const auto minutes = (int) (e / 60000.0f);
-    const auto seconds = (int) (e / 1000.0f + 0.5f);
+    const auto days = (juce::int64) (e / 86400000.0f);
+    const auto hours = (juce::int64) (e / 3600000.0f);
+    const auto minutes = (juce::int64) (e / 60000.0f);
+    const auto seconds = (juce::int64) (e / 1000.0f + 0.5f);
 
     if (days >= 1)
         return "Searched for updates " + juce::String (days) + " day(s) ago.";
@@ -632,10 +633,13 @@ void SettingsOverlay::refreshUpdateStatus (const juce::String& errorText)
             paramController->getSetting ("last_update_check", "time", {}, time);
         }
 
+        // A stamp that cannot be a time (before 1970, or beyond reach of the clock) is no stamp.
+        const auto age = HalvornEditor::stampAge (clock(), time);
+
         if (version.isEmpty())
         {
         }
-        else if (time.isEmpty())
+        else if (time.isEmpty() || ! age.has_value())
         {
             text = "Haven't searched for updates yet";
             checkNowButton.setEnabled (true);
@@ -649,8 +653,7 @@ void SettingsOverlay::refreshUpdateStatus (const juce::String& errorText)
         }
         else
         {
-            const auto stored = std::atoll (time.toRawUTF8());
-            text = "Product is up to date.\n" + elapsedPhrase (clock() - stored);
+            text = "Product is up to date.\n" + elapsedPhrase (*age);
             checkNowButton.setEnabled (true);
             downloadButton.setEnabled (false);
         }

@@ -26,7 +26,8 @@ AnalyzerThread::AnalyzerThread (HvnZenthraAudioProcessorEditor* e, std::unique_p
 
 AnalyzerThread::~AnalyzerThread()
 {
-    // The thread reads the reader until it has ended.
+    // Only the processor's retired list deletes a running analysis, and only once it has ended;
+    // this wait, without a limit, keeps the reader alive for whatever read is still in it.
     stopThread (-1);
 }
 
@@ -113,7 +114,7 @@ bool AnalyzerThread::analyse (juce::AudioFormatReader& source, FileSpectrumAvera
 
 void AnalyzerThread::run()
 {
-    if (reader == nullptr || editor == nullptr)
+    if (reader == nullptr)
         return;
 
     auto averager = std::make_unique<FileSpectrumAverager>();
@@ -132,11 +133,12 @@ void AnalyzerThread::run()
                      lastHandOver = now;
 
                      const juce::MessageManagerLock lock (this);
-                     if (! lock.lockWasGained())
+                     auto* target = lock.lockWasGained() ? editor.getComponent() : nullptr;
+                     if (target == nullptr)
                          return;
                      averager->getAverage (intermediate);
-                     editor->showReferenceInPlot (plotIndex, intermediate);
-                     editor->markMaskingChanged();
+                     target->showReferenceInPlot (plotIndex, intermediate);
+                     target->markMaskingChanged();
                  });
     }
 
@@ -147,7 +149,8 @@ void AnalyzerThread::run()
     PlotDataRecord result;
     averager->getAverage (result);
 
+    // The editor may have closed during the read: it is looked at only under the lock.
     const juce::MessageManagerLock lock (this);
-    if (lock.lockWasGained())
-        HvnZenthraAudioProcessorEditor::rememberReferenceFile (*editor, fileName, result);
+    if (auto* target = lock.lockWasGained() ? editor.getComponent() : nullptr)
+        HvnZenthraAudioProcessorEditor::rememberReferenceFile (*target, fileName, result);
 }

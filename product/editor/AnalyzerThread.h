@@ -4,6 +4,7 @@
 #include "analysis/PlotDataRecord.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdint>
 #include <functional>
@@ -11,9 +12,11 @@
 
 class HvnZenthraAudioProcessorEditor;
 
-// The offline analysis of one reference audio file for one plot. It reads only its reader and
-// its averager; every result reaches the editor under the message-manager lock, which gives up
-// when the thread is asked to stop, so a closing editor is never blocked by it.
+// The offline analysis of one reference audio file for one plot. It owns and reads only its
+// reader and its averager; every result reaches the editor under the message-manager lock, which
+// gives up when the thread is asked to stop, so a closing editor is never blocked by it. A
+// closing editor hands its analyses to the processor (RetiredThreads): one inside a slow read
+// ends after it, and touches the editor only while the editor exists.
 class AnalyzerThread : public juce::Thread
 {
 public:
@@ -35,7 +38,7 @@ public:
     static bool analyse (juce::AudioFormatReader& reader, FileSpectrumAverager& averager, juce::Thread* thread,
                          const std::function<void()>& afterBlock);
 
-    HvnZenthraAudioProcessorEditor* editor = nullptr;
+    juce::Component::SafePointer<HvnZenthraAudioProcessorEditor> editor;
     std::unique_ptr<juce::AudioFormatReader> reader;
     int plotIndex = 0;
     juce::String fileName;

@@ -192,14 +192,11 @@ HvnZenthraAudioProcessorEditor::~HvnZenthraAudioProcessorEditor()
     if (fullScreen)
         exitFullScreen();
 
-    // Every analysis thread is told to stop first, then each is waited for, so a slow one is
-    // not killed while the others are still being asked.
+    // The analyses are told to stop and handed to the processor: one inside a slow read ends
+    // when the read returns, and the window closes without waiting for it.
     for (auto& thread : analyzerThreads)
         if (thread != nullptr)
-            thread->signalThreadShouldExit();
-    for (auto& thread : analyzerThreads)
-        if (thread != nullptr)
-            thread->stopThread (1000);
+            zenthraProcessor.retiredAnalyses.retire (std::move (thread));
 
     // The tick must not run into members that are going.
     timerThread.stopThread (5000);

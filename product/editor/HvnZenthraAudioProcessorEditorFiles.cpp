@@ -228,8 +228,9 @@ bool HvnZenthraAudioProcessorEditor::loadReferenceFile (int n, const juce::File&
 
     const int window = juce::jlimit (0, 3, parameter (paramFftWindowType).getIntValue());
     const int precision = juce::jlimit (0, 2, parameter (paramFftPrecision).getIntValue());
-    // The plot's previous analysis is stopped and waited for before the new one starts.
-    analyzerThreads[n].reset();
+    // The plot's previous analysis stops on its own; its result, if any, is never handed over.
+    if (analyzerThreads[n] != nullptr)
+        zenthraProcessor.retiredAnalyses.retire (std::move (analyzerThreads[n]));
     analyzerThreads[n] = std::make_unique<AnalyzerThread> (this, std::move (reader), n, name,
                                                            windowKindForType[window], resolutionForPrecision[precision]);
     analyzerThreads[n]->startThread();

@@ -3,6 +3,7 @@
 #include "analysis/DualAnalyzer.h"
 #include "analysis/ToneGenerator.h"
 #include "framework/core/HalvornAudioProcessor.h"
+#include "framework/core/RetiredThreads.h"
 #include "product/processor/ToneMailbox.h"
 #include "product/processor/ZenthraParameters.h"
 
@@ -81,6 +82,11 @@ public:
     uint64_t getInputSourcePlots() const noexcept { return inputSourcePlots; }
     uint64_t getSidechainSourcePlots() const noexcept { return sidechainSourcePlots; }
     bool isEngineReady() const noexcept { return engineReady.load(); }
+
+    // Reference-file analyses of closed editors that are still in a read. The processor outlives
+    // every editor, and the plug-in's code cannot be unloaded while it exists: waiting for them
+    // here, however long a read takes, means none is killed and none outlives the code it runs.
+    RetiredThreads retiredAnalyses;
 
 private:
     static BusesProperties productBuses();

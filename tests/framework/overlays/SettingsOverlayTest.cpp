@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
 using R = juce::Rectangle<int>;
@@ -408,6 +410,45 @@ TEST_F (SettingsOverlayTest, UpdateStatus)
     }
 }
 
+// Stamps that no check wrote (hand edits, a damaged file): before 1970 or beyond the 64-bit
+// range they read as no stamp at all; later than now they read as a moment ago.
+TEST_F (SettingsOverlayTest, UpdateStatusOfExtremeStamps)
+{
+    const juce::int64 now = 1700000000000;
+    const juce::int64 yearMs = 31557600000; // 365.25 days
+    const juce::String never ("Haven't searched for updates yet");
+    const juce::String moment ("Product is up to date.\nSearched for updates just a moment ago.");
+    const juce::String since1970 ("Product is up to date.\nSearched for updates 19675 day(s) ago.");
+    const struct { juce::String time; bool newer; juce::String text; } cases[] = {
+        { juce::String (std::numeric_limits<juce::int64>::min()), false, never },
+        { "-99999999999999999999", false, never },
+        { juce::String (now - 146000000 * yearMs), false, never }, // 146 million years old
+        { "-1", false, never },
+        { " -5000 ", false, never },
+        { juce::String (std::numeric_limits<juce::int64>::min()), true, never },
+        { juce::String (std::numeric_limits<juce::int64>::max()), false, moment },
+        { "99999999999999999999", false, moment },
+        { juce::String (now + 86400000), false, moment },
+        { "0", false, since1970 },
+        { "soon", false, since1970 },
+        { "", false, never },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.time);
+        controller.setSetting ("last_update_check", "version", "1.0.7");
+        controller.setSetting ("last_update_check", "time", c.time);
+        SettingsOverlay overlay ("SETTINGS", 0, &controller, nullptr);
+        overlay.clock = [now] { return now; };
+        overlay.newerVersionCheck = [&c] { return c.newer; };
+        overlay.refreshUpdateStatus ({});
+        EXPECT_EQ (overlay.updateStatusText.getText(), c.text);
+        EXPECT_TRUE (overlay.checkNowButton.isEnabled());
+        EXPECT_FALSE (overlay.downloadButton.isEnabled());
+    }
+}
+
 TEST (SettingsElapsedPhrase, Units)
 {
     const struct { juce::int64 ms; const char* phrase; } cases[] = {
@@ -419,9 +460,15 @@ TEST (SettingsElapsedPhrase, Units)
         { 45LL * 86400000, "Searched for updates 45 day(s) ago." },
         { 3600000, "Searched for updates 1 hour(s) ago." },
         { 5000LL * 86400000, "Searched for updates 5000 day(s) ago." },
+        // Past the int range of days, exact in single precision: 2^33 days.
+        { (1LL << 33) * 86400000, "Searched for updates 8589934592 day(s) ago." },
+        { std::numeric_limits<juce::int64>::min(), "Searched for updates just a moment ago." },
     };
     for (const auto& c : cases)
         EXPECT_EQ (SettingsOverlay::elapsedPhrase (c.ms), juce::String (c.phrase)) << c.ms;
+
+    const auto longest = SettingsOverlay::elapsedPhrase (std::numeric_limits<juce::int64>::max());
+    EXPECT_TRUE (longest.startsWith ("Searched for updates 1067") && longest.endsWith (" day(s) ago.")) << longest;
 }
 
 TEST_F (SettingsOverlayTest, UpdateMarkerFollowsTheNewerVersionFlag)

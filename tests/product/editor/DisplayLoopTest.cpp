@@ -30,7 +30,6 @@ public:
         while (! threadShouldExit())
             juce::Thread::sleep (1);
         ++threadsTold;
-        // Well under the destructor's one-second wait, so the thread is never killed.
         for (int i = 0; i < 500 && threadsTold.load() < 4; ++i)
             juce::Thread::sleep (1);
         if (threadsTold.load() == 4)
@@ -407,8 +406,9 @@ TEST_F (ProductEditorTest, AOneBandGridLeavesTheLayersAlone)
 }
 
 //==============================================================================
-// Closing the editor tells every analysis thread to stop before it waits for any of them.
-TEST_F (ProductEditorTest, ClosingSignalsEveryAnalysisThreadBeforeWaiting)
+// Closing the editor tells every analysis thread to stop at once and waits for none: the
+// processor keeps them until they have ended.
+TEST_F (ProductEditorTest, ClosingSignalsEveryAnalysisThreadAndHandsThemToTheProcessor)
 {
     threadsTold = 0;
     threadsOrderly = 0;
@@ -420,6 +420,7 @@ TEST_F (ProductEditorTest, ClosingSignalsEveryAnalysisThreadBeforeWaiting)
             thread->startThread();
         }
     }
+    processor->retiredAnalyses.waitForAll();
     EXPECT_EQ (threadsTold.load(), 4);
     EXPECT_EQ (threadsOrderly.load(), 4);
 }

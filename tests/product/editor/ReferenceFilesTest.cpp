@@ -129,6 +129,86 @@ struct ImmutableFolder
     bool applied = false;
 };
 
+// A reader whose first read stalls, as one from a stalled disk or network storage does, until
+// the test opens the gate (or 30 s pass, a hang guard for an editor that would wait for it).
+struct ReadGate
+{
+    juce::WaitableEvent entered { true }, open { true }, returned { true }, deleted { true };
+};
+
+class GatedReader : public juce::AudioFormatReader
+{
+public:
+    GatedReader (juce::InputStream* in, std::shared_ptr<ReadGate> g)
+        : juce::AudioFormatReader (in, "Gated"), gate (std::move (g))
+    {
+        sampleRate = 48000.0;
+        bitsPerSample = 32;
+        usesFloatingPointData = true;
+        numChannels = 2;
+        lengthInSamples = 8 * AnalyzerThread::blockSize;
+    }
+    ~GatedReader() override { gate->deleted.signal(); }
+
+    bool readSamples (int* const* dest, int numDest, int offset, juce::int64, int numSamples) override
+    {
+        if (! gate->entered.wait (0))
+        {
+            gate->entered.signal();
+            gate->open.wait (30000);
+            gate->returned.signal();
+        }
+        for (int c = 0; c < numDest; ++c)
+            if (dest[c] != nullptr)
+                std::fill_n (dest[c] + offset, numSamples, 0);
+        return true;
+    }
+
+private:
+    std::shared_ptr<ReadGate> gate;
+};
+
+class GatedFormat : public juce::AudioFormat
+{
+public:
+    explicit GatedFormat (std::shared_ptr<ReadGate> g) : juce::AudioFormat ("Gated", ".gated"), gate (std::move (g)) {}
+    juce::Array<int> getPossibleSampleRates() override { return { 48000 }; }
+    juce::Array<int> getPossibleBitDepths() override { return { 32 }; }
+    bool canDoStereo() override { return true; }
+    bool canDoMono() override { return true; }
+    juce::AudioFormatReader* createReaderFor (juce::InputStream* in, bool) override { return new GatedReader (in, gate); }
+    using juce::AudioFormat::createWriterFor;
+    juce::AudioFormatWriter* createWriterFor (juce::OutputStream*, double, unsigned int, int,
+                                              const juce::StringPairArray&, int) override
+    {
+        return nullptr;
+    }
+
+private:
+    std::shared_ptr<ReadGate> gate;
+};
+
+// Records what JUCE logs; a thread that juce::Thread::stopThread kills says so here.
+struct LogRecorder : juce::Logger
+{
+    LogRecorder() : previous (juce::Logger::getCurrentLogger()) { juce::Logger::setCurrentLogger (this); }
+    ~LogRecorder() override { juce::Logger::setCurrentLogger (previous); }
+    void logMessage (const juce::String& message) override
+    {
+        const juce::ScopedLock sl (lock);
+        lines.add (message);
+    }
+    juce::StringArray get()
+    {
+        const juce::ScopedLock sl (lock);
+        return lines;
+    }
+
+    juce::Logger* previous;
+    juce::CriticalSection lock;
+    juce::StringArray lines;
+};
+
 class ReferenceFilesTest : public ProductEditorTest
 {
 protected:
@@ -682,6 +762,37 @@ TEST_F (ReferenceFilesTest, ClosingTheEditorDuringAnAnalysisStoresNothing)
     waitForAnalysis (*editor, 0);
     EXPECT_EQ (editor->recentReferences[0].name, "short.wav");
     EXPECT_EQ (editor->recentReferences[1].name, "");
+}
+
+// A read that stalls for longer than any wait the window could afford: closing the window
+// neither waits for it nor kills the thread. The read returns later, the analysis ends on its
+// own without touching the gone editor, and the processor deletes its reader.
+TEST_F (ReferenceFilesTest, ClosingTheWindowDuringAStalledReadNeitherWaitsNorKills)
+{
+    auto gate = std::make_shared<ReadGate>();
+    const auto file = folder.getChildFile ("stalled.gated");
+    ASSERT_TRUE (file.replaceWithText ("x"));
+    LogRecorder log;
+    // Opened at the end whatever happens, so that the processor's wait ends.
+    const struct OpenAtEnd { ReadGate& g; ~OpenAtEnd() { g.open.signal(); } } openAtEnd { *gate };
+
+    {
+        auto editor = makeEditor (*processor);
+        editor->formatManager.registerFormat (new GatedFormat (gate), false);
+        ASSERT_TRUE (editor->loadReferenceFile (0, file));
+        ASSERT_TRUE (gate->entered.wait (10000));
+    }
+    EXPECT_FALSE (gate->returned.wait (0)) << "the window waited for the stalled read";
+    EXPECT_EQ (processor->retiredAnalyses.running(), 1);
+
+    gate->open.signal();
+    EXPECT_TRUE (gate->returned.wait (10000)) << "the analysis was killed inside its read";
+    // Serves any hand-over the analysis might still ask for.
+    EXPECT_TRUE (hvntest::pumpUntil ([&] { return processor->retiredAnalyses.running() == 0; }, 30000));
+    processor->retiredAnalyses.waitForAll();
+    EXPECT_TRUE (gate->deleted.wait (0));
+    EXPECT_EQ (log.get().joinIntoString ("\n"), "");
+    EXPECT_FALSE (processor->uiState.get().hasAttribute ("plotSourceFileName_0"));
 }
 
 //==============================================================================
