@@ -164,7 +164,7 @@ struct VecIo
 };
 
 // The access of a policy that carries several groups per register and moves each complex term
-// (re, im) of a group as one piece, regrouping in registers (Pol::loadTerms and storeTerms).
+// (re, im) of a group as one unit, regrouping in registers (Pol::loadTerms and storeTerms).
 template <typename Pol, typename T, int P>
 struct GroupedIo
 {

@@ -454,7 +454,7 @@ void SpectrumPostProcessor::resampleToBands (const double* x, const double* v, s
         running = k;
 
         // Bins inside the band. Bin j counts only where the data starts inside the band; there
-        // is nothing below it to interpolate from, so that piece is left out like the top end.
+        // is nothing below it to interpolate from, so that slice is left out like the top end.
         const std::size_t firstInside = x[j] > lo ? j : j + 1;
         const bool hasBelow = firstInside == j + 1;
 

@@ -12,7 +12,7 @@
 // The analyser's display panel: the OpenGL plot with its eight curve layers (0-3 the plots'
 // spectra, 4-7 their masking curves), the frequency and level rulers and the cursor read-out.
 // It keeps the display range and pushes it to the rulers, the grid and the layers, lays the
-// pieces out for the UI scale and styles the spectrum layers. Message thread only.
+// parts out for the UI scale and styles the spectrum layers. Message thread only.
 class FrequencyMagnitudeDisplay : public ScalableComponent,
                                   public juce::ChangeBroadcaster
 {

@@ -165,7 +165,7 @@ void HalvornAudioProcessor::prepareToPlay (double newSampleRate, int blockSize)
 
     {
         const int channels = juce::jlimit (1, maxDoubleChannels, juce::jmax (getTotalNumInputChannels(), getTotalNumOutputChannels()));
-        const int samples = juce::jlimit (1, floatPieceSamples, blockSize);
+        const int samples = juce::jlimit (1, floatSliceSamples, blockSize);
         auto storage = std::make_unique<hvn::AudioThreadArray<double>> ((size_t) channels * (size_t) samples);
         // The audio thread is not running between prepare calls, but a host may still hold the
         // lock for a block it is finishing.
@@ -278,15 +278,15 @@ void HalvornAudioProcessor::processFloatBlockAsDouble (juce::AudioBuffer<float>&
 
     const bool fits = doubleStorage != nullptr && channels <= doubleStorageChannels;
     if (! fits)
-        doubleBuffer.setSize (channels, juce::jlimit (1, floatPieceSamples, n), false, false, true); // unprepared: allocates
-    const int pieceLength = fits ? doubleStorageSamples : doubleBuffer.getNumSamples();
+        doubleBuffer.setSize (channels, juce::jlimit (1, floatSliceSamples, n), false, false, true); // unprepared: allocates
+    const int sliceLength = fits ? doubleStorageSamples : doubleBuffer.getNumSamples();
 
-    // An empty block still reaches the hook once. The product takes no MIDI: every piece gets
+    // An empty block still reaches the hook once. The product takes no MIDI: every slice gets
     // the block's (empty) buffer.
     int start = 0;
     do
     {
-        const int count = juce::jmin (pieceLength, n - start);
+        const int count = juce::jmin (sliceLength, n - start);
         if (fits)
             referToDoubleStorage (channels, count);
         else

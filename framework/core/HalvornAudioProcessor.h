@@ -117,10 +117,10 @@ public:
     // The product's processing hook; the base does nothing.
     virtual void processDoubleBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi, bool bypassed);
     // Converts a single-precision block, calls processDoubleBlock and converts back. A block
-    // longer than floatPieceSamples reaches processDoubleBlock in consecutive pieces of that
+    // longer than floatSliceSamples reaches processDoubleBlock in consecutive slices of that
     // length, so that the double copy does not grow with a host's declared maximum (hosts
     // declare up to a million samples).
-    static constexpr int floatPieceSamples = 8192;
+    static constexpr int floatSliceSamples = 8192;
     virtual void processFloatBlockAsDouble (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, bool bypassed);
     // The product's reaction to a dispatched change. Always called with the callback lock held.
     virtual void parameterChanged (int32_t index) = 0;
@@ -201,8 +201,8 @@ private:
     void applyFactoryBankAfterUnreadableState();
     void readState (const juce::XmlElement& root);
 
-    // The double-precision copy of a float block, or of a piece of it. It refers to
-    // doubleStorage, made in prepareToPlay for the announced block up to floatPieceSamples.
+    // The double-precision copy of a float block, or of a slice of it. It refers to
+    // doubleStorage, made in prepareToPlay for the announced block up to floatSliceSamples.
     juce::AudioBuffer<double> doubleBuffer;
     bool insideProcessBlock = false;
     std::unique_ptr<hvn::AudioThreadArray<double>> doubleStorage;

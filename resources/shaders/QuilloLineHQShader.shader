@@ -124,8 +124,8 @@ float segmentDistanceSq (vec2 p, vec2 a, vec2 b)
     return dot (d, d);
 }
 
-// Squared distance from q to the cubic piece between columns k and k + 1, as four straight pieces.
-float pieceDistanceSq (vec2 q, float k, float cols, float ar, float ym, float y0, float y1, float y2)
+// Squared distance from q to the cubic segment between columns k and k + 1, as four straight segments.
+float segmentDistanceSq (vec2 q, float k, float cols, float ar, float ym, float y0, float y1, float y2)
 {
     vec2 previous = vec2 (k / cols / ar, y0);
     float best = 1.0e20;
@@ -171,9 +171,9 @@ float drawLine (vec2 p, int row, float thickness)
     else
     {
         vec2 q = vec2 (p.x / ar, p.y);
-        float d = pieceDistanceSq (q, left, cols, ar, y0, y1, y2, y3);
-        d = min (d, pieceDistanceSq (q, left - 1.0, cols, ar, ym2, y0, y1, y2));
-        d = min (d, pieceDistanceSq (q, right, cols, ar, y1, y2, y3, y4));
+        float d = segmentDistanceSq (q, left, cols, ar, y0, y1, y2, y3);
+        d = min (d, segmentDistanceSq (q, left - 1.0, cols, ar, ym2, y0, y1, y2));
+        d = min (d, segmentDistanceSq (q, right, cols, ar, y1, y2, y3, y4));
         dist = sqrt (d);
     }
     return 1.0 - ramp (0.0, u, dist);

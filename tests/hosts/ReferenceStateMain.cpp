@@ -25,7 +25,7 @@ int usage (const char* program)
     return 2;
 }
 
-// One-pole low-pass and high-pass pieces, enough to tilt noise like a mastered mix.
+// One-pole low-pass and high-pass stages, enough to tilt noise like a mastered mix.
 struct OnePole
 {
     double a = 0.0, y = 0.0;

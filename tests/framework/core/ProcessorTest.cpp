@@ -247,15 +247,15 @@ TEST_F (ProcessorTest, FloatBlocksRunThroughTheDoubleHookWithUnfilledChannelsCle
         int preparedBlock;
         int n;
     };
-    constexpr int piece = HalvornAudioProcessor::floatPieceSamples;
+    constexpr int slice = HalvornAudioProcessor::floatSliceSamples;
     // Odd lengths too: the conversions go four samples at a time. A block longer than the
-    // prepared length, or than a piece, reaches the hook in consecutive pieces.
+    // prepared length, or than a slice, reaches the hook in consecutive slices.
     const Case cases[] = {
         { "more outputs than inputs", true, 2, 64, 64 },
         { "host buffer narrower than the inputs", false, 2, 64, 63 },
         { "block longer than prepared", false, 4, 16, 67 },
-        { "huge maximum, block of several pieces", false, 4, 1 << 20, 2 * piece + 67 },
-        { "several pieces, more outputs than inputs", true, 2, 3 * piece, 2 * piece + 1 },
+        { "huge maximum, block of several slices", false, 4, 1 << 20, 2 * slice + 67 },
+        { "several slices, more outputs than inputs", true, 2, 3 * slice, 2 * slice + 1 },
         { "empty block", false, 4, 64, 0 },
     };
 
@@ -276,13 +276,13 @@ TEST_F (ProcessorTest, FloatBlocksRunThroughTheDoubleHookWithUnfilledChannelsCle
 
         const int ins = p.getTotalNumInputChannels();
         const int outs = p.getTotalNumOutputChannels();
-        // Each piece as long as the prepared length allows, up to floatPieceSamples; an empty
+        // Each slice as long as the prepared length allows, up to floatSliceSamples; an empty
         // block still reaches the hook once.
-        const int pieceLength = std::min (c.preparedBlock, piece);
-        std::vector<int> expectedPieces (n / pieceLength, pieceLength);
-        if (n % pieceLength != 0 || n == 0)
-            expectedPieces.push_back (n % pieceLength);
-        EXPECT_EQ (p.seenPieces, expectedPieces);
+        const int sliceLength = std::min (c.preparedBlock, slice);
+        std::vector<int> expectedSlices (n / sliceLength, sliceLength);
+        if (n % sliceLength != 0 || n == 0)
+            expectedSlices.push_back (n % sliceLength);
+        EXPECT_EQ (p.seenSlices, expectedSlices);
         ASSERT_EQ (p.seenBlock.getNumChannels(), std::max (ins, outs));
         ASSERT_EQ (p.seenBlock.getNumSamples(), n);
         for (int ch = 0; ch < p.seenBlock.getNumChannels(); ++ch)

@@ -84,13 +84,13 @@ public:
     void processDoubleBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&, bool bypassed) override
     {
         lastBypassed = bypassed;
-        // Appended: a float block longer than a piece arrives in several calls.
+        // Appended: a float block longer than a slice arrives in several calls.
         const int n = buffer.getNumSamples();
         const int seen = seenBlock.getNumSamples();
         seenBlock.setSize (buffer.getNumChannels(), seen + n, true, true);
         for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
             seenBlock.copyFrom (ch, seen, buffer, ch, 0, n);
-        seenPieces.push_back (n);
+        seenSlices.push_back (n);
         // Something the float path has to bring back: every sample doubled.
         for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
             buffer.applyGain (ch, 0, buffer.getNumSamples(), 2.0);
@@ -118,7 +118,7 @@ public:
     std::function<void (int)> onChanged;
     // Every sample the hook saw, and the length of each call.
     juce::AudioBuffer<double> seenBlock;
-    std::vector<int> seenPieces;
+    std::vector<int> seenSlices;
     bool lastBypassed = false;
 };
 

@@ -388,15 +388,15 @@ TEST (AudioThreadHeap, NoAllocationWhenAPrecisionChangeReachesTheAudioThread)
 }
 
 // A host may send blocks longer than it announced, or announce a huge maximum (Audacity:
-// 1,048,576): both reach the product in pieces of the processor's own buffers, which take
+// 1,048,576): both reach the product in slices of the processor's own buffers, which take
 // nothing from the heap.
-TEST (AudioThreadHeap, NoAllocationForBlocksLongerThanAPieceOrThanAnnounced)
+TEST (AudioThreadHeap, NoAllocationForBlocksLongerThanASliceOrThanAnnounced)
 {
     hvntest::clearTestHome();
     GlobalSettingsStore::releaseDocument();
     {
         HvnZenthraAudioProcessor processor;
-        const int longBlock = 2 * HalvornAudioProcessor::floatPieceSamples + 100;
+        const int longBlock = 2 * HalvornAudioProcessor::floatSliceSamples + 100;
         juce::AudioBuffer<float> buffer (4, longBlock);
         for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
             for (int i = 0; i < longBlock; ++i)

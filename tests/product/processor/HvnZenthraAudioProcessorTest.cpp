@@ -197,11 +197,11 @@ TEST (ZenthraProcessor, OutputKeepsTheHostSamplesWhileTheToneIsOff)
 }
 
 // A host that declares a huge maximum and sends float blocks far longer than the processor's
-// double copy: the blocks are processed in pieces, and the output (tone added) and the input
+// double copy: the blocks are processed in slices, and the output (tone added) and the input
 // spectrum are those of the same samples in ordinary blocks.
 TEST (ZenthraProcessor, LongFloatBlocksSoundAndAnalyseAsShortOnes)
 {
-    const int total = 3 * HalvornAudioProcessor::floatPieceSamples + 100;
+    const int total = 3 * HalvornAudioProcessor::floatSliceSamples + 100;
 
     struct Run
     {
