@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -171,5 +172,16 @@ private:
     std::vector<uint64_t> outEvents;
     float latency = 0.0f, freeWheeling = 0.0f, enabled = 1.0f;
 };
+
+// The process's resident memory, from the kernel's own count.
+inline long residentKiB()
+{
+    std::ifstream status ("/proc/self/status");
+    std::string line;
+    while (std::getline (status, line))
+        if (line.rfind ("VmRSS:", 0) == 0)
+            return std::stol (line.substr (6));
+    return -1;
+}
 
 } // namespace lv2host

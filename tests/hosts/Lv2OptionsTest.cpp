@@ -7,13 +7,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <unistd.h>
 
 using lv2host::blockLength;
 using lv2host::BlockLength;
+using lv2host::residentKiB;
 
 namespace
 {
@@ -45,16 +45,6 @@ void expectMainInputAtTheOutputs (lv2host::Instance& instance, int samples)
     for (int ch = 0; ch < lv2host::Instance::outputs; ++ch)
         for (int i = 0; i < samples; ++i)
             ASSERT_EQ (instance.output (ch)[i], instance.input (ch)[i]) << "channel " << ch << " sample " << i;
-}
-
-long residentKiB()
-{
-    std::ifstream status ("/proc/self/status");
-    std::string line;
-    while (std::getline (status, line))
-        if (line.rfind ("VmRSS:", 0) == 0)
-            return std::stol (line.substr (6));
-    return -1;
 }
 } // namespace
 
