@@ -9,7 +9,14 @@ void FirstOrderSection::designOnePole (double cutoff) noexcept
         const double k = std::tan (3.141592653589793 * cutoff);
         const double invK = 1.0 / k;
         const double norm = 1.0 / (1.0 + invK);
-        setCoefficients (norm, norm, (invK - 1.0) * norm);
+        // Above a quarter of the step rate the bilinear pole turns negative: the output rings,
+        // and a level that rises after a dip overshoots its input by up to the dip's depth.
+        // There the pole is dropped and the first step kept: the output reaches the input on
+        // the next step and never passes it.
+        if (k > 1.0)
+            setCoefficients (norm, 1.0 - norm, 0.0);
+        else
+            setCoefficients (norm, norm, (invK - 1.0) * norm);
     }
     else
     {

@@ -39,7 +39,9 @@ struct FirstOrderSection
     void copyCoefficients (const FirstOrderSection& other) noexcept { setCoefficients (other.b0, other.b1, other.a1); }
 
     // Bilinear one-pole low-pass for a cut-off in cycles per step; at 0.5 and above it passes
-    // the input through. Only the coefficients change.
+    // the input through. Every design is a weighted mean of input, last input and last output
+    // (no weight negative), so the output never leaves the range of what it was given. Only the
+    // coefficients change.
     void designOnePole (double cutoff) noexcept;
 };
 

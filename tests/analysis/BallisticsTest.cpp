@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -109,6 +110,150 @@ TEST (Ballistics, AttackFollowsTheFrameInterval)
     const double level = plot.step (1.0);
     EXPECT_GT (level, -120.0);
     EXPECT_LT (level, -10.0);
+}
+
+// Display ticks between analyser frames, in turn: a busy message thread slows the ticks, and
+// unevenly, so every ratio from one tick per frame to a hundred comes.
+struct TickPattern
+{
+    const char* name;
+    std::vector<int> gaps;
+
+    double mean() const
+    {
+        double sum = 0.0;
+        for (int g : gaps)
+            sum += g;
+        return sum / static_cast<double> (gaps.size());
+    }
+};
+
+const TickPattern tickPatterns[] = {
+    { "1", { 1 } },
+    { "1,2", { 1, 2 } },
+    { "2", { 2 } },
+    { "2,3", { 2, 3 } },
+    { "3", { 3 } },
+    { "4", { 4 } },
+    { "1,3", { 1, 3 } },
+    { "burst", { 1, 1, 1, 5 } },
+    { "jittered", { 2, 1, 3, 1, 2, 4, 1, 2, 3, 1, 1, 2 } },
+    { "7", { 7 } },
+    { "100", { 100 } },
+};
+
+// Feeds frames `gaps` ticks apart and shows the curve after every tick.
+template <typename Seen>
+void feedFrame (SpectrumPostProcessor& p, const std::vector<double>& frame, int gap, std::vector<double>& curve, Seen&& seen)
+{
+    p.pushFrame (frame);
+    for (int t = 0; t < gap; ++t)
+    {
+        p.tick();
+        p.renderCurve (curve);
+        seen();
+    }
+}
+
+TEST (Ballistics, NeverShowsMoreThanItWasGivenAtAnyTickRate)
+{
+    // Steady bands at -20 dB with a one-frame dip of 40 dB every fifth frame. A peak follower
+    // whose attack rings would show the rise after each dip above -20 dB.
+    const double highDb = -20.0;
+    for (double binWidth : { 10.0, 5.0, 2.5 }) // the three precisions' grids
+    {
+        const auto high = flatFrame (std::pow (10.0, highDb / 20.0), postframes::Bin {}, binWidth);
+        const auto dip = flatFrame (std::pow (10.0, (highDb - 40.0) / 20.0), postframes::Bin {}, binWidth);
+        for (bool peak : { true, false })
+            for (int timing = 0; timing < 4; ++timing)
+                for (const auto& pattern : tickPatterns)
+                {
+                    SpectrumPostProcessor p;
+                    p.setBandGrid (binWidth, 48000.0);
+                    p.setTiming (peak, timing, 100.0);
+                    std::vector<double> curve;
+                    double worst = -1000.0;
+                    const int frames = pattern.mean() > 10.0 ? 12 : 40;
+                    for (int f = 0; f < frames; ++f)
+                        feedFrame (p, f % 5 == 3 ? dip : high, pattern.gaps[(std::size_t) f % pattern.gaps.size()], curve,
+                                   [&] { worst = std::max (worst, *std::max_element (curve.begin(), curve.end())); });
+                    EXPECT_LE (worst, highDb + 1e-9) << binWidth << " Hz bins, " << (peak ? "Peak" : "RMS") << " timing "
+                                                     << timing << ", ticks per frame " << pattern.name;
+                }
+    }
+}
+
+TEST (Ballistics, AttackReachesARiseAsFastAsAtFourTicksPerFrame)
+{
+    // A rise of 40 dB after a steady level: ticks until the curve is within 0.5 dB of it.
+    const auto low = flatFrame (std::pow (10.0, -60.0 / 20.0));
+    const auto high = flatFrame (std::pow (10.0, -20.0 / 20.0));
+    const auto ticksToRise = [&] (const TickPattern& pattern, int timing)
+    {
+        Plot plot (true, timing);
+        std::vector<double> curve;
+        std::size_t at = 0;
+        const auto nextGap = [&] { return pattern.gaps[at++ % pattern.gaps.size()]; };
+        for (int f = 0; f < 30; ++f)
+            feedFrame (plot.p, low, nextGap(), curve, [] {});
+        int ticks = 0;
+        bool reached = false;
+        while (! reached && ticks < 1000)
+            feedFrame (plot.p, high, nextGap(), curve, [&] {
+                if (! reached)
+                    ++ticks, reached = curve[plot.band] >= -20.5;
+            });
+        return ticks;
+    };
+
+    for (int timing : { 0, 3 })
+    {
+        const int atFour = ticksToRise (TickPattern { "4", { 4 } }, timing);
+        EXPECT_EQ (atFour, 4) << "timing " << timing;
+        for (const auto& pattern : tickPatterns)
+        {
+            if (pattern.mean() > 4.0)
+                continue;
+            EXPECT_LE (ticksToRise (pattern, timing), atFour) << "timing " << timing << ", ticks per frame " << pattern.name;
+        }
+    }
+}
+
+TEST (Ballistics, OnePoleDesignsWeighNothingNegatively)
+{
+    // Every cut-off, those above a quarter of the tick rate included, gives a weighted mean of
+    // input, last input and last output: unit gain, no negative weight. Up to a quarter the
+    // bilinear design itself (the attack at four ticks per frame and more, every release).
+    struct Row
+    {
+        double cutoff, b0, a1;
+    };
+    const Row bilinear[] = {
+        { 0.0318309886, 0.0911855952, 0.8176288095 }, // Peak "Fast" at 100 ticks a second
+        { 0.732936 / 4.0, 0.3935586263, 0.2128827474 },
+        { 0.732936 / 3.0, 0.4910643594, 0.0178712812 },
+    };
+    for (const auto& row : bilinear)
+    {
+        FirstOrderSection s;
+        s.designOnePole (row.cutoff);
+        EXPECT_NEAR (s.b0, row.b0, 1e-9) << row.cutoff;
+        EXPECT_NEAR (s.b1, row.b0, 1e-9) << row.cutoff;
+        EXPECT_NEAR (s.a1, row.a1, 1e-9) << row.cutoff;
+    }
+
+    double lastB0 = 0.0;
+    for (double cutoff = 0.001; cutoff < 0.6; cutoff += 0.001)
+    {
+        FirstOrderSection s;
+        s.designOnePole (cutoff);
+        EXPECT_GE (s.b0, 0.0) << cutoff;
+        EXPECT_GE (s.b1, 0.0) << cutoff;
+        EXPECT_GE (s.a1, 0.0) << cutoff;
+        EXPECT_NEAR (s.b0 + s.b1 + s.a1, 1.0, 1e-12) << cutoff;
+        EXPECT_GE (s.b0, lastB0) << cutoff; // a higher cut-off never answers more slowly
+        lastB0 = s.b0;
+    }
 }
 
 TEST (Ballistics, RmsSlowReachesSixtyThreePercentAfterItsTimeConstant)

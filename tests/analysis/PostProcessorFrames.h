@@ -30,12 +30,14 @@ inline std::vector<double> makeFrame (const std::vector<double>& frequencies, co
     return frame;
 }
 
-// A live 48 kHz frame with 10 Hz bins (2401 bins), every bin at `amplitude` in both channels.
-inline std::vector<double> flatFrame (double amplitude, std::optional<Bin> dcEntry = Bin { 0.0, 0.0, 0.0, 0.0 })
+// A live 48 kHz frame with 10 Hz bins (2401 bins) or others, every bin at `amplitude` in both
+// channels.
+inline std::vector<double> flatFrame (double amplitude, std::optional<Bin> dcEntry = Bin { 0.0, 0.0, 0.0, 0.0 },
+                                      double binWidth = 10.0)
 {
-    std::vector<double> frequencies (2401);
+    std::vector<double> frequencies (static_cast<std::size_t> (24000.0 / binWidth) + 1);
     for (std::size_t k = 0; k < frequencies.size(); ++k)
-        frequencies[k] = 10.0 * static_cast<double> (k);
+        frequencies[k] = binWidth * static_cast<double> (k);
     return makeFrame (frequencies, std::vector<Bin> (frequencies.size(), Bin { amplitude, 0.0, amplitude, 0.0 }), dcEntry);
 }
 
