@@ -49,6 +49,10 @@ void AudioPlayer::fill (juce::AudioBuffer<float>& buffer, int numMainChannels)
             v = 0.5 * std::sin (phase);
             phase = std::fmod (phase + twoPi * 1000.0 / sampleRate, twoPi);
         }
+        else if (signal == Signal::toneInNoise)
+        {
+            v = toneInNoise.next();
+        }
         else
         {
             const float pinkSample = pink.next (random.nextFloat() * 2.0f - 1.0f);

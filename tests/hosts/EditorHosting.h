@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hosts/BusyTimer.h"
 #include "hosts/PinkNoise.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -15,8 +16,9 @@ namespace hvntest
 // Test signals played into the plug-in's main input; the sidechain stays silent.
 enum class Signal
 {
-    sine1k, // 1 kHz at -6 dBFS on both channels
-    music,  // pink noise, a 1 kHz tone and a slowly changing chord: something like a real mix
+    sine1k,      // 1 kHz at -6 dBFS on both channels
+    music,       // pink noise, a 1 kHz tone and a slowly changing chord: something like a real mix
+    toneInNoise, // pink noise and a 1 kHz sine at -6 dBFS: a peak at the tone and nowhere else
 };
 
 // Plays a signal through a plug-in on a thread of its own, paced like a sound card: one block
@@ -49,6 +51,7 @@ private:
     // Signal state, audio thread only.
     double phase = 0.0, chordPhase[3] {};
     PinkNoise pink;
+    ToneInPinkNoise toneInNoise { sampleRate };
     juce::int64 position = 0;
     juce::Random random { 1234 };
 };

@@ -2,14 +2,18 @@
 // of its own, opens its editor on the desktop and takes pictures of the screen until the first
 // plot's curve shows its peak at the 1 kHz column (or, with --no-check, after a fixed time).
 //
-//   quillo_host_editor (--vst3 BUNDLE | --lv2 FOLDER URI) --png FILE [--signal sine|music]
+//   quillo_host_editor (--vst3 BUNDLE | --lv2 FOLDER URI) --png FILE [--signal sine|music|noise]
 //                      [--seconds N] [--no-check] [--scale S] [--ui-scale S] [--state FILE]
+//                      [--busy MS]
 // --scale: the host's scale factor for the editor (as a host on a high-density screen sets it).
 // --ui-scale: the plug-in's own UI scale (1.0, 1.25, 1.5), written into its settings file in the
 // temporary HOME before the plug-in is loaded, as a user's choice from an earlier session.
 // --state: the plug-in's own state (as its getStateInformation writes it, e.g. by
 // quillo_reference_state), handed to the plug-in before its editor opens, as a host restores a
 // session. VST3 only: the host's VST3 state wraps the plug-in's bytes, which this does here.
+// --busy: the host's own message thread is busy for MS every 10 ms, as in a host with many
+// windows or a loaded machine; the editor's ticks then come slower.
+// --signal noise: pink noise and a 1 kHz sine, whose spectrum has no peak but the tone.
 #include "hosts/EditorHosting.h"
 #include "hosts/PluginLoading.h"
 #include "hosts/ProgramMain.h"
@@ -21,8 +25,8 @@ namespace
 
 int usage (const char* program)
 {
-    std::cerr << "usage: " << program << " (--vst3 BUNDLE | --lv2 FOLDER URI) --png FILE [--signal sine|music]"
-              << " [--seconds N] [--no-check] [--scale S] [--ui-scale S] [--state FILE]\n";
+    std::cerr << "usage: " << program << " (--vst3 BUNDLE | --lv2 FOLDER URI) --png FILE [--signal sine|music|noise]"
+              << " [--seconds N] [--no-check] [--scale S] [--ui-scale S] [--state FILE] [--busy MS]\n";
     return 2;
 }
 
@@ -40,7 +44,7 @@ juce::MemoryBlock wrapVst3State (const juce::MemoryBlock& own)
 int run (int argc, char** argv)
 {
     juce::String format, bundle, uri, png, signalName = "sine";
-    double seconds = 20.0;
+    double seconds = 20.0, busyMs = 0.0;
     float scale = 1.0f;
     juce::String uiScale, statePath;
     bool check = true;
@@ -64,13 +68,15 @@ int run (int argc, char** argv)
             uiScale = next();
         else if (arg == "--state")
             statePath = next();
+        else if (arg == "--busy")
+            busyMs = next().getDoubleValue();
         else if (arg == "--no-check")
             check = false;
         else
             return usage (argv[0]);
     }
-    if (format.isEmpty() || bundle.isEmpty() || png.isEmpty() || (signalName != "sine" && signalName != "music")
-        || ! (scale >= 0.5f && scale <= 4.0f) || (statePath.isNotEmpty() && format != "VST3"))
+    if (format.isEmpty() || bundle.isEmpty() || png.isEmpty() || (signalName != "sine" && signalName != "music" && signalName != "noise")
+        || ! (scale >= 0.5f && scale <= 4.0f) || (statePath.isNotEmpty() && format != "VST3") || ! (busyMs >= 0.0 && busyMs <= 1000.0))
         return usage (argv[0]);
 
     if (uiScale.isNotEmpty())
@@ -111,8 +117,14 @@ int run (int argc, char** argv)
         plugin.setStateInformation (wrapped.getData(), (int) wrapped.getSize());
     }
 
-    hvntest::AudioPlayer player (plugin, signalName == "sine" ? hvntest::Signal::sine1k : hvntest::Signal::music, sampleRate, 512);
+    const auto signal = signalName == "sine" ? hvntest::Signal::sine1k
+                      : signalName == "noise" ? hvntest::Signal::toneInNoise
+                                              : hvntest::Signal::music;
+    hvntest::AudioPlayer player (plugin, signal, sampleRate, 512);
     player.start();
+    hvntest::BusyTimer busy (busyMs);
+    if (busyMs > 0.0)
+        busy.startTimer (10);
 
     auto editor = hvntest::openEditorOnDesktop (plugin);
     if (editor == nullptr)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cmath>
+#include <cstdint>
+
 namespace hvntest
 {
 
@@ -21,6 +24,30 @@ struct PinkNoise
         p[6] = white * 0.115926f;
         return pink;
     }
+};
+
+// A 1 kHz sine at -6 dBFS in pink noise, one sample a call: where the spectrum has a peak only at
+// the tone. Its white noise comes from a fixed seed, so every run plays the same samples.
+struct ToneInPinkNoise
+{
+    static constexpr double toneFrequency = 1000.0;
+
+    explicit ToneInPinkNoise (double rate = 48000.0) : sampleRate (rate) {}
+
+    double next() noexcept
+    {
+        constexpr double twoPi = 6.283185307179586;
+        seed = seed * 1664525u + 1013904223u;
+        const float white = (float) ((double) (seed >> 8) / 8388608.0 - 1.0);
+        const double tone = 0.5 * std::sin (phase);
+        phase = std::fmod (phase + twoPi * toneFrequency / sampleRate, twoPi);
+        return tone + 0.05 * pink.next (white);
+    }
+
+    double sampleRate;
+    double phase = 0.0;
+    std::uint32_t seed = 4321;
+    PinkNoise pink;
 };
 
 } // namespace hvntest

@@ -4,6 +4,7 @@
 // message thread busy. The curves are read from the editor's data after every tick.
 #include "EditorTestFixture.h"
 
+#include "hosts/BusyTimer.h"
 #include "hosts/PinkNoise.h"
 #include "product/processor/ProcessorHarness.h"
 
@@ -22,7 +23,7 @@ using namespace hvn::zenthra;
 namespace
 {
 
-constexpr double toneFrequency = 1000.0;
+constexpr double toneFrequency = hvntest::ToneInPinkNoise::toneFrequency;
 constexpr double floorDb = -210.0;
 
 // Pink noise and a 1 kHz sine at -6 dBFS, the same in both channels, played in 512-sample blocks
@@ -50,12 +51,11 @@ private:
         while (running)
         {
             auto block = harness.makeBlock (512, [] (int, int) { return 0.0; });
-            for (int i = 0; i < block.getNumSamples(); ++i, ++position)
+            for (int i = 0; i < block.getNumSamples(); ++i)
             {
-                const double tone = 0.5 * std::sin (2.0 * zenthratest::pi * toneFrequency * (double) position / 48000.0);
-                const double noise = 0.05 * pink.next (random.nextFloat() * 2.0f - 1.0f);
+                const double v = signal.next();
                 for (int ch = 0; ch < 2; ++ch)
-                    block.setSample (ch, i, tone + noise);
+                    block.setSample (ch, i, v);
             }
             harness.process (block);
             next += blockLength;
@@ -66,9 +66,7 @@ private:
     zenthratest::Harness& harness;
     std::thread thread;
     std::atomic<bool> running { true };
-    hvntest::PinkNoise pink;
-    juce::Random random { 4321 };
-    juce::int64 position = 0;
+    hvntest::ToneInPinkNoise signal;
 };
 
 // The median of the bands 1/8 to 1/2 octave away on either side.
@@ -180,23 +178,6 @@ private:
     std::vector<double> givenDb[2], centresSeen[2], scratch;
 };
 
-// The host's own work on the message thread: every `intervalMs`, busy for `busyMs`.
-class BusyHost : public juce::Timer
-{
-public:
-    explicit BusyHost (double busy) : busyMs (busy) {}
-
-    void timerCallback() override
-    {
-        const double start = juce::Time::getMillisecondCounterHiRes();
-        while (juce::Time::getMillisecondCounterHiRes() - start < busyMs)
-        {
-        }
-    }
-
-    const double busyMs;
-};
-
 } // namespace
 
 //==============================================================================
@@ -239,7 +220,7 @@ TEST_F (ProductEditorTest, ABusyHostShowsNoPeakThatIsNotInTheSignal)
     {
         SCOPED_TRACE (phase.name);
         h.setParameter (paramFftPrecision, phase.precision);
-        BusyHost host (phase.busyMs);
+        hvntest::BusyTimer host (phase.busyMs);
         if (phase.busyMs > 0.0)
             host.startTimer (10);
         editor->watching = true;
