@@ -347,11 +347,17 @@ TEST_F (CursorReadoutEditor, PlacementFlipsNearTheEdgesAndAlphaFollowsTheCross)
         { { (float) W - 10.0f, 100.0f }, { W - 10 - o - w, 130 } },
         { { 100.0f, (float) H - 10.0f }, { 130, H - 10 - o - h } },
         { { (float) W - 1.0f, (float) H - 1.0f }, { W - 1 - o - w, H - 1 - o - h } },
+        // A box that ends exactly on the plot's edge stays; one pixel further it flips.
+        { { (float) (W - o - w), 100.0f }, { W - w, 130 } },
+        { { (float) (W - o - w + 1), 100.0f }, { W - o - w + 1 - o - w, 130 } },
+        { { 100.0f, (float) (H - o - h) }, { 130, H - h } },
+        { { 100.0f, (float) (H - o - h + 1) }, { 130, H - o - h + 1 - o - h } },
     };
     for (const auto& c : cases)
     {
+        SCOPED_TRACE (c.mouse.toString());
         inspect (*e, c.mouse);
-        EXPECT_EQ (tip.getPosition(), c.position);
+        EXPECT_EQ (tip.getPosition().toString(), c.position.toString());
     }
 
     struct Fade
