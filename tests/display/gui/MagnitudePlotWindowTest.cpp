@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <functional>
@@ -184,6 +185,95 @@ TEST (MagnitudePlotWindow, DrawsSwitchesQualityAndSurvivesContextRecreation)
         const juce::ScopedLock sl (w.plot.lock);
         EXPECT_EQ (w.plot.lineSets.size(), 2);
     }
+}
+
+// The cross drawn at the mouse the plot was told, on both axes, and the magnified view
+// stretching the grid around the mouse's column. The curves are hidden, leaving the cross and
+// the grid on the background.
+TEST (MagnitudePlotWindow, CrossAndZoomFollowTheMouse)
+{
+    breakLineShader = false;
+    hvntest::FrameGrab grab;
+    Window w;
+    for (auto* layer : w.layers)
+        layer->shown = false;
+    grab.attach (w.plot);
+    ASSERT_TRUE (w.drawFrames (2));
+
+    // The fade starts where it is aimed, so the next frames draw it settled.
+    const auto settledFrame = [&] (AnimatedValue& fade, double value)
+    {
+        {
+            const juce::ScopedLock sl (w.plot.lock);
+            fade.current = value;
+        }
+        EXPECT_TRUE (w.drawFrames (2));
+        return grab.latest();
+    };
+    const auto brightness = [] (const juce::Image& image, int x, int y)
+    {
+        const auto c = image.getPixelAt (x, y);
+        return std::min ({ c.getRed(), c.getGreen(), c.getBlue() });
+    };
+
+    struct Mouse
+    {
+        int x, y;
+    };
+    w.plot.inspecting = true;
+    for (const auto m : { Mouse { 160, 90 }, Mouse { 480, 250 }, Mouse { 300, 40 } })
+    {
+        SCOPED_TRACE (juce::String (m.x) + ", " + juce::String (m.y));
+        w.plot.setMousePosition ({ (float) m.x + 0.5f, (float) m.y + 0.5f }, true);
+        const auto frame = settledFrame (w.plot.crossAnimation, 1.0);
+        ASSERT_TRUE (frame.isValid());
+        ASSERT_EQ (frame.getWidth(), 640);
+        // Beyond the ring around the mouse, where the lines are at full strength.
+        EXPECT_GT (brightness (frame, m.x - 70, m.y), 150) << "the row left of the mouse";
+        EXPECT_GT (brightness (frame, m.x, m.y + 65), 150) << "the column below the mouse";
+        EXPECT_LT (brightness (frame, m.x - 70, m.y + 65), 110) << "off both lines";
+        EXPECT_LT (brightness (frame, m.x - 70, m.y - 9), 110);
+        EXPECT_LT (brightness (frame, m.x + 9, m.y + 65), 110);
+    }
+    w.plot.inspecting = false;
+    settledFrame (w.plot.crossAnimation, 0.0);
+
+    // The vertical grid lines along one row, unmagnified, then magnified four times around the
+    // mouse: column X moves to (X + 0.5) 4 - 3 mouse - 0.5.
+    const int row = 200;
+    const auto background = brightness (settledFrame (w.plot.zoomAnimation, 0.0), 5, row);
+    const auto linesIn = [&] (const juce::Image& frame)
+    {
+        std::vector<int> columns;
+        for (int x = 0; x < frame.getWidth(); ++x)
+            if (brightness (frame, x, row) > background + 8)
+                columns.push_back (x);
+        return columns;
+    };
+    const auto plain = linesIn (grab.latest());
+    ASSERT_GE (plain.size(), 4u);
+    ASSERT_LT (plain.size(), 60u) << "the row lies on a horizontal line";
+
+    w.plot.zoomRequested = true;
+    for (const float mouseX : { 200.0f, 450.0f })
+    {
+        SCOPED_TRACE (mouseX);
+        w.plot.setMousePosition ({ mouseX, 50.0f }, true);
+        const auto zoomed = linesIn (settledFrame (w.plot.zoomAnimation, 1.0));
+        ASSERT_LT (zoomed.size(), 60u);
+        int expectedLines = 0;
+        for (const int x : plain)
+        {
+            const float moved = ((float) x + 0.5f) * 4.0f - 3.0f * mouseX - 0.5f;
+            if (moved < 2.0f || moved > 637.0f)
+                continue;
+            ++expectedLines;
+            const bool found = std::any_of (zoomed.begin(), zoomed.end(), [moved] (int c) { return std::abs ((float) c - moved) <= 1.5f; });
+            EXPECT_TRUE (found) << "line " << x << " expected at " << moved;
+        }
+        EXPECT_GT (expectedLines, 0);
+    }
+    w.plot.zoomRequested = false;
 }
 
 TEST (MagnitudePlotWindow, FewerThanFourLayersDrawWithoutError)

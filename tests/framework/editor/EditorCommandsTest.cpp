@@ -339,6 +339,48 @@ TEST_F (EditorCommandsTest, ToolbarButtonsRunTheBankOperations)
     }
 }
 
+// A holds gain 2 and B gain -4. Each copy button writes its source over its target, whichever
+// state is heard, and what is heard changes only when the heard state was the target.
+TEST_F (EditorCommandsTest, CopyButtonsCopyTheirWayWithEitherStateHeard)
+{
+    auto& bank = processor->bank();
+    auto& c = controller();
+    auto& e = *editor;
+    struct Case
+    {
+        const char* what;
+        bool heardB;
+        juce::Button* button;
+        double a, b, heard;
+    };
+    const Case cases[] = {
+        { "A heard, A > B", false, &e.copyAToBButton, 2.0, 2.0, 2.0 },
+        { "A heard, A < B", false, &e.copyBToAButton, -4.0, -4.0, -4.0 },
+        { "B heard, A > B", true, &e.copyAToBButton, 2.0, 2.0, 2.0 },
+        { "B heard, A < B", true, &e.copyBToAButton, -4.0, -4.0, -4.0 },
+    };
+
+    c.copyABState (true); // unlinks A and B
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.what);
+        if (bank.bActive)
+            c.switchABState (false);
+        setValue (gain, 2.0);
+        c.switchABState (true);
+        setValue (gain, -4.0);
+        c.switchABState (k.heardB);
+        ASSERT_DOUBLE_EQ (bank.slotA.valueAt (gain), 2.0);
+        ASSERT_DOUBLE_EQ (bank.slotB.valueAt (gain), -4.0);
+
+        e.buttonClicked (k.button);
+        EXPECT_DOUBLE_EQ (bank.slotA.valueAt (gain), k.a);
+        EXPECT_DOUBLE_EQ (bank.slotB.valueAt (gain), k.b);
+        EXPECT_DOUBLE_EQ (value (gain), k.heard);
+        EXPECT_EQ (bank.bActive, k.heardB);
+    }
+}
+
 TEST_F (EditorCommandsTest, BoundSlidersReachTheParameterAndTheHistory)
 {
     processor->settle();

@@ -514,6 +514,44 @@ TEST_F (EditorTest, UndoAndRedoButtonsFollowTheRing)
     EXPECT_EQ (editor.undoButton.getTooltip(), "kept");
 }
 
+// Each history button is enabled exactly while it has a step to apply, whatever the other has,
+// also across the ring's wrap.
+TEST_F (EditorTest, UndoAndRedoButtonsAreEnabledOnlyWithAStepToApply)
+{
+    auto processor = makeProcessor();
+    TestEditor editor (*processor);
+    auto& ring = processor->controller.undoRing;
+    editor.ticks (1); // takes the construction's tooltips: positions alone are set below
+    const int last = ring.capacity - 1;
+    ASSERT_GT (last, 4);
+    struct Case
+    {
+        int oldest, cursor, end;
+        bool undo, redo;
+    };
+    const Case cases[] = {
+        { 0, 0, 0, false, false },       // no history
+        { 0, 2, 2, true, false },        // nothing undone
+        { 0, 1, 2, true, true },
+        { 0, 0, 2, false, true },        // everything undone
+        { last, 1, 1, true, false },     // across the wrap
+        { last, last, 1, false, true },
+    };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (testing::Message() << k.oldest << " " << k.cursor << " " << k.end);
+        {
+            const juce::ScopedLock sl (processor->controller.lock);
+            ring.oldest = k.oldest;
+            ring.cursor = k.cursor;
+            ring.end = k.end;
+        }
+        editor.ticks (1);
+        EXPECT_EQ (editor.undoButton.isEnabled(), k.undo);
+        EXPECT_EQ (editor.redoButton.isEnabled(), k.redo);
+    }
+}
+
 //==============================================================================
 TEST_F (EditorTest, ThePresetBoxListsFactorySlotsThenDisabledEmptyUserSlots)
 {

@@ -644,6 +644,68 @@ TEST_F (ProductEditorTest, MaskingThresholdFromTonalityMinimumOffsetsAndQuiet)
 }
 
 //==============================================================================
+// A lone tone masks both of its sides by the spreading function on the Bark scale: distances
+// below the tone count 1.5 times, above it 3 times, each output band's weights summing to 1.
+// Over silence the tone is fully tonal, so the threshold lies 29 dB under the spread power,
+// never under the threshold in quiet; bands out of the tone's reach keep the quiet threshold.
+TEST_F (ProductEditorTest, AToneMasksEachSideWithItsOwnSlope)
+{
+    auto editor = makeEditor (*processor);
+    showOnlyPlotZero ([this] (int index, double v) { setParameter (index, v); }, sourceInput);
+    editor->frameTick();
+    const auto& centres = editor->postProcessors[0].bandCentres;
+    const size_t N = centres.size();
+    ASSERT_GT (N, 7u);
+
+    const auto bark = [] (double f) { return 13.0 * std::atan (0.00076 * f) + 3.5 * std::atan (std::pow (f / 7500.0, 2.0)); };
+    const auto spreading = [] (double dz)
+    {
+        const double d = dz < 0.0 ? 1.5 * dz : 3.0 * dz;
+        const double m = d + 0.474;
+        double s = 15.811389 + 7.5 * m - 17.5 * std::sqrt (1.0 + m * m);
+        if (s < -100.0)
+            return 0.0;
+        const double y = d - 0.5;
+        s += 8.0 * std::min (0.0, y * y - 2.0 * y);
+        return std::pow (10.0, s / 10.0);
+    };
+    const auto inReach = [] (double dz) { return dz >= -3.354 && dz <= 3.678; };
+
+    const size_t tone = (size_t) (std::lower_bound (centres.begin(), centres.end(), 1000.0) - centres.begin());
+    ASSERT_LT (tone, N);
+    const double power = 1.0e8;
+    auto& powers = editor->postProcessors[0].bandPowers;
+    powers.assign (N, 0.0);
+    powers[tone] = power;
+    editor->computeMasking();
+    ASSERT_EQ (editor->maskingThreshold.size(), N);
+
+    int below = 0, above = 0;
+    const double zTone = bark (centres[tone]);
+    for (size_t b = 0; b < N; ++b)
+    {
+        const double zb = bark (centres[b]);
+        double expected = editor->quietThreshold[b];
+        if (inReach (zb - zTone))
+        {
+            double sum = 0.0;
+            for (size_t k = 0; k < N; ++k)
+                if (inReach (zb - bark (centres[k])))
+                    sum += spreading (zb - bark (centres[k]));
+            const double spread = power * spreading (zb - zTone) / sum;
+            if (spread > 0.0)
+                (b < tone ? below : above) += 1;
+            expected = std::max (expected, spread * std::pow (10.0, -2.9));
+        }
+        EXPECT_NEAR (editor->maskingThreshold[b], expected, 1.0e-9 * expected)
+            << "band " << b << " at " << (zb - zTone) << " Bark from the tone";
+    }
+    // Both sides are reached, over more than a band or two.
+    EXPECT_GT (below, 10);
+    EXPECT_GT (above, 10);
+}
+
+//==============================================================================
 // The appearance settings reach the plot on the next tick, both ways: high contrast sets the
 // background (and the legend's), fast animations the ten fade rates, and the quality the plot's.
 TEST_F (ProductEditorTest, AppearanceSettingsReachThePlot)

@@ -204,6 +204,48 @@ TEST_F (CursorReadoutEditor, MarkersFollowTheMouseAndHideOutside)
     EXPECT_FALSE (e->display.verticalRuler.markerShown);
 }
 
+// Level and frequency at the mouse over the plot and past its edges, for two display ranges:
+// the top of the plot reads the top of the range, the left edge the lowest frequency. The plot
+// is handed the same point for its cross and zoom.
+TEST_F (CursorReadoutEditor, MarkerValuesAcrossThePlotForEachRange)
+{
+    auto e = open();
+    auto& plot = e->display.plot;
+    const float W = (float) e->display.getWidth(), H = (float) e->display.getHeight();
+    ASSERT_GT (H, 100.0f);
+
+    struct Range
+    {
+        float minDb, maxDb, minHz, maxHz;
+    };
+    struct Point
+    {
+        float x, y; // as fractions of the display's width and height
+    };
+    const Point points[] = { { -0.1f, -0.1f }, { 0.0f, 0.0f },  { 0.1f, 0.25f }, { 0.5f, 0.5f },
+                             { 0.8f, 0.75f },  { 0.95f, 0.9f }, { 1.0f, 1.0f },  { 1.2f, 1.1f } };
+    for (const auto& range : { Range { -100.0f, 10.0f, 20.0f, 20000.0f }, Range { -60.0f, 0.0f, 10.0f, 40000.0f } })
+    {
+        e->display.setRange (false, true, range.minDb, range.maxDb, range.minHz, range.maxHz);
+        for (const auto& p : points)
+        {
+            SCOPED_TRACE (juce::String (range.minDb) + ".." + juce::String (range.maxDb) + " at " + juce::String (p.x)
+                          + ", " + juce::String (p.y));
+            const juce::Point<float> mouse { p.x * W, p.y * H };
+            inspect (*e, mouse);
+
+            const float u = juce::jlimit (0.0f, 1.0f, 1.0f - p.y);
+            const float t = juce::jlimit (0.0f, 1.0f, p.x);
+            const float level = range.minDb + u * (range.maxDb - range.minDb);
+            const float hz = range.minHz * std::pow (range.maxHz / range.minHz, t);
+            EXPECT_NEAR (e->display.verticalRuler.markerValue, level, 1.0e-3f);
+            EXPECT_NEAR (e->display.horizontalRuler.markerValue, hz, hz * 1.0e-4f);
+            EXPECT_EQ (plot.mouseX.load(), mouse.x);
+            EXPECT_EQ (plot.mouseY.load(), mouse.y);
+        }
+    }
+}
+
 TEST_F (CursorReadoutEditor, LinesColoursAndSizeAtEachScale)
 {
     struct Case
@@ -305,11 +347,17 @@ TEST_F (CursorReadoutEditor, PlacementFlipsNearTheEdgesAndAlphaFollowsTheCross)
         { { (float) W - 10.0f, 100.0f }, { W - 10 - o - w, 130 } },
         { { 100.0f, (float) H - 10.0f }, { 130, H - 10 - o - h } },
         { { (float) W - 1.0f, (float) H - 1.0f }, { W - 1 - o - w, H - 1 - o - h } },
+        // A box that ends exactly on the plot's edge stays; one pixel further it flips.
+        { { (float) (W - o - w), 100.0f }, { W - w, 130 } },
+        { { (float) (W - o - w + 1), 100.0f }, { W - o - w + 1 - o - w, 130 } },
+        { { 100.0f, (float) (H - o - h) }, { 130, H - h } },
+        { { 100.0f, (float) (H - o - h + 1) }, { 130, H - o - h + 1 - o - h } },
     };
     for (const auto& c : cases)
     {
+        SCOPED_TRACE (c.mouse.toString());
         inspect (*e, c.mouse);
-        EXPECT_EQ (tip.getPosition(), c.position);
+        EXPECT_EQ (tip.getPosition().toString(), c.position.toString());
     }
 
     struct Fade
