@@ -4,6 +4,7 @@
 
 #include "FuzzTarget.h"
 #include "Mutator.h"
+#include "support/FreshHome.h"
 
 #include <juce_events/juce_events.h>
 
@@ -88,11 +89,9 @@ int main (int argc, char** argv)
     }
 
     // The maker folder of a run is its own, like every test's.
-    std::string home = "/tmp/quillo-fuzz-XXXXXX";
-    if (::mkdtemp (home.data()) == nullptr)
+    const std::string home = hvntest::useFreshHome ("/tmp/quillo-fuzz-XXXXXX");
+    if (home.empty())
         return 2;
-    ::setenv ("HOME", home.c_str(), 1);
-    ::unsetenv ("XDG_CONFIG_HOME");
     juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };
 
     // On a stack of its own, so that a stack overflow is reported too.

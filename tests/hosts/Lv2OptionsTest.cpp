@@ -1,15 +1,14 @@
 // The built LV2 in a bare lilv host that passes its block lengths in each form hosts use.
 
 #include "hosts/Lv2Host.h"
+#include "support/FreshHome.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
-#include <unistd.h>
 
 using lv2host::blockLength;
 using lv2host::BlockLength;
@@ -135,11 +134,9 @@ TEST_F (Lv2Options, ResidentMemoryHardlyFollowsTheMaximum)
 int main (int argc, char** argv)
 {
     // The plug-in writes its settings under HOME: a fresh folder for every run.
-    std::string home = "/tmp/quillo-test-XXXXXX";
-    if (::mkdtemp (home.data()) == nullptr)
+    const std::string home = hvntest::useFreshHome ("/tmp/quillo-test-XXXXXX");
+    if (home.empty())
         return 2;
-    ::setenv ("HOME", home.c_str(), 1);
-    ::unsetenv ("XDG_CONFIG_HOME");
 
     testing::InitGoogleTest (&argc, argv);
     const int result = RUN_ALL_TESTS();

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "support/FreshHome.h"
+
 #include <juce_events/juce_events.h>
 
-#include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 namespace hvntest
 {
@@ -18,11 +18,9 @@ inline int programMain (int argc, char** argv, int (*run) (int, char**), const c
     std::string home;
     if (homePattern != nullptr)
     {
-        home = homePattern;
-        if (::mkdtemp (home.data()) == nullptr)
+        home = useFreshHome (homePattern);
+        if (home.empty())
             return 2;
-        ::setenv ("HOME", home.c_str(), 1);
-        ::unsetenv ("XDG_CONFIG_HOME");
     }
 
     juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };
