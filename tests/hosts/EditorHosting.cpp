@@ -5,7 +5,6 @@
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 namespace hvntest
@@ -82,11 +81,7 @@ void AudioPlayer::run()
     const int numMainIn = std::max (1, plugin.getMainBusNumInputChannels());
     juce::AudioBuffer<float> buffer (std::max (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels()), blockSize);
     juce::MidiBuffer midi;
-    const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration> (
-        std::chrono::duration<double> ((double) blockSize / sampleRate));
-    auto next = std::chrono::steady_clock::now();
-
-    while (running)
+    runPaced (running, (double) blockSize / sampleRate, [&]
     {
         fill (buffer, numMainIn);
         plugin.processBlock (buffer, midi);
@@ -98,14 +93,7 @@ void AudioPlayer::run()
         if (! finite)
             ++notFinite;
         ++blocks;
-
-        // A late block is not made up for with a burst: the clock starts again from now.
-        next += period;
-        const auto now = std::chrono::steady_clock::now();
-        if (next < now - 10 * period)
-            next = now;
-        std::this_thread::sleep_until (next);
-    }
+    });
 }
 
 //==============================================================================

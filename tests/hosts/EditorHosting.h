@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hosts/BusyTimer.h"
+#include "hosts/PacedLoop.h"
 #include "hosts/PinkNoise.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

@@ -5,12 +5,12 @@
 #include "EditorTestFixture.h"
 
 #include "hosts/BusyTimer.h"
+#include "hosts/PacedLoop.h"
 #include "hosts/PinkNoise.h"
 #include "product/processor/ProcessorHarness.h"
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <iostream>
 #include <limits>
@@ -45,10 +45,7 @@ public:
 private:
     void run()
     {
-        using clock = std::chrono::steady_clock;
-        const auto blockLength = std::chrono::duration_cast<clock::duration> (std::chrono::duration<double> (512.0 / 48000.0));
-        auto next = clock::now();
-        while (running)
+        hvntest::runPaced (running, 512.0 / 48000.0, [this]
         {
             auto block = harness.makeBlock (512, [] (int, int) { return 0.0; });
             for (int i = 0; i < block.getNumSamples(); ++i)
@@ -58,9 +55,7 @@ private:
                     block.setSample (ch, i, v);
             }
             harness.process (block);
-            next += blockLength;
-            std::this_thread::sleep_until (next);
-        }
+        });
     }
 
     zenthratest::Harness& harness;
