@@ -64,22 +64,6 @@ private:
     hvntest::ToneInPinkNoise signal;
 };
 
-// The median of the bands 1/8 to 1/2 octave away on either side.
-double neighbourMedian (const std::vector<double>& centres, const std::vector<double>& curve, std::size_t i,
-                        std::vector<double>& around)
-{
-    const double f = centres[i], near = std::log (2.0) / 8.0, far = std::log (2.0) / 2.0;
-    around.clear();
-    const auto first = std::lower_bound (centres.begin(), centres.end(), f * std::exp (-far)) - centres.begin();
-    for (auto j = (std::size_t) first; j < centres.size() && centres[j] <= f * std::exp (far); ++j)
-        if (std::abs (std::log (centres[j] / f)) >= near)
-            around.push_back (curve[j]);
-    if (around.empty())
-        return floorDb;
-    std::nth_element (around.begin(), around.begin() + (long) around.size() / 2, around.end());
-    return around[around.size() / 2];
-}
-
 struct Sighting
 {
     double db = -std::numeric_limits<double>::infinity();
@@ -94,9 +78,41 @@ struct Sighting
     juce::String describe() const { return juce::String (db, 1) + " dB at " + juce::String (frequency, 0) + " Hz"; }
 };
 
-// The product's editor, watched after each of its ticks. A Peak plot's curve can only show, at a
-// band, levels its ticks were given within the smoothing's reach of that band (plus the band's
-// weighting): what stands above that is not in the signal.
+// Where a band's curve is checked, and the bands around it: the reach of 1/12 octave smoothing
+// (about that far each way; twice that is safe), and the neighbours 1/8 to 1/2 octave away on
+// either side. Worked out once per grid.
+struct Neighbourhood
+{
+    bool checked = false; // between 40 Hz and 12 kHz, away from the tone
+    std::size_t reachFirst = 0, reachLast = 0;
+    std::size_t aroundFirst = 0, nearFirst = 0, nearEnd = 0, aroundEnd = 0; // [aroundFirst, nearFirst) and [nearEnd, aroundEnd)
+};
+
+std::vector<Neighbourhood> neighbourhoods (const std::vector<double>& centres)
+{
+    const auto index = [&centres] (double f) { return (std::size_t) (std::lower_bound (centres.begin(), centres.end(), f) - centres.begin()); };
+    const auto after = [&centres] (double f) { return (std::size_t) (std::upper_bound (centres.begin(), centres.end(), f) - centres.begin()); };
+    const double reach = std::log (2.0) / 6.0, near = std::log (2.0) / 8.0, far = std::log (2.0) / 2.0;
+    std::vector<Neighbourhood> out (centres.size());
+    for (std::size_t i = 0; i < centres.size(); ++i)
+    {
+        const double f = centres[i];
+        auto& b = out[i];
+        b.checked = f >= 40.0 && f <= 12000.0 && ! (f > toneFrequency * 0.7 && f < toneFrequency * 1.4);
+        b.reachFirst = index (f * std::exp (-reach));
+        b.reachLast = after (f * std::exp (reach)) - 1; // at least i
+        b.aroundFirst = index (f * std::exp (-far));
+        b.nearFirst = after (f * std::exp (-near));
+        b.nearEnd = index (f * std::exp (near));
+        b.aroundEnd = after (f * std::exp (far));
+    }
+    return out;
+}
+
+// The product's editor, watched after each of its ticks until `watchUntilMs`. A Peak plot's
+// curve can only show, at a band, levels its ticks were given within the smoothing's reach of
+// that band (plus the band's weighting): what stands above that is not in the signal. From
+// `watchFromMs` on, what the curves show is recorded.
 class WatchedEditor : public HvnZenthraAudioProcessorEditor
 {
 public:
@@ -105,12 +121,13 @@ public:
     void frameTick() override
     {
         HvnZenthraAudioProcessorEditor::frameTick();
-        if (watching)
+        const double now = juce::Time::getMillisecondCounterHiRes();
+        if (now < watchUntilMs)
             for (int n = 0; n < 2; ++n)
-                watch (n);
+                watch (n, now >= watchFromMs);
     }
 
-    bool watching = false;
+    double watchFromMs = 0.0, watchUntilMs = 0.0;
     Sighting unfounded[2]; // bands above what their plot was given, by how far they stand out
     Sighting aboveInput[2]; // how far any band goes above what its plot was given
     Sighting standingOut[2]; // how far any band stands above its neighbours, peaks of the noise included
@@ -118,7 +135,7 @@ public:
     double ticksPerFrameSum = 0.0;
 
 private:
-    void watch (int n)
+    void watch (int n, bool record)
     {
         const auto& post = postProcessors[n];
         const auto& centres = post.bandCentres;
@@ -131,11 +148,14 @@ private:
         {
             // A new grid: start over.
             centresSeen[n] = centres;
+            bands[n] = neighbourhoods (centres);
             given.assign (count, floorDb);
             return;
         }
         for (std::size_t i = 0; i < count; ++i)
             given[i] = std::max (given[i], post.levelSections[i].x1); // the level this tick was given
+        if (! record)
+            return;
 
         if (n == 0)
         {
@@ -143,26 +163,26 @@ private:
             ticksPerFrameSum += (post.frameIntervalPeriodSum + post.frameIntervalRemainder) * 0.1;
         }
 
-        // 1/12 octave smoothing reaches about that far each way; twice that is safe.
-        const double reach = std::log (2.0) / 6.0;
-        std::size_t lo = 0, hi = 0;
         for (std::size_t i = 0; i < count; ++i)
         {
-            const double f = centres[i];
-            if (f < 40.0 || f > 12000.0 || (f > toneFrequency * 0.7 && f < toneFrequency * 1.4))
+            const auto& b = bands[n][i];
+            if (! b.checked)
                 continue;
-            while (centres[lo] < f * std::exp (-reach))
-                ++lo;
-            hi = std::max (hi, lo);
-            while (hi + 1 < count && centres[hi + 1] <= f * std::exp (reach))
-                ++hi;
-            double reached = floorDb;
-            for (std::size_t j = lo; j <= hi; ++j)
-                reached = std::max (reached, given[j]);
+            const double reached = *std::max_element (given.begin() + (long) b.reachFirst, given.begin() + (long) b.reachLast + 1);
             const double weighting = post.weightingOn && i < post.weightingCurve.size() ? post.weightingCurve[i] : 0.0;
             const double bound = reached <= floorDb ? floorDb : reached + weighting;
 
-            const double standout = curve[i] - neighbourMedian (centres, curve, i, scratch);
+            scratch.assign (curve.begin() + (long) b.aroundFirst, curve.begin() + (long) b.nearFirst);
+            scratch.insert (scratch.end(), curve.begin() + (long) b.nearEnd, curve.begin() + (long) b.aroundEnd);
+            double median = floorDb;
+            if (! scratch.empty())
+            {
+                std::nth_element (scratch.begin(), scratch.begin() + (long) scratch.size() / 2, scratch.end());
+                median = scratch[scratch.size() / 2];
+            }
+
+            const double f = centres[i];
+            const double standout = curve[i] - median;
             standingOut[n].take (standout, f);
             aboveInput[n].take (curve[i] - bound, f);
             if (curve[i] > bound + 0.01)
@@ -171,6 +191,25 @@ private:
     }
 
     std::vector<double> givenDb[2], centresSeen[2], scratch;
+    std::vector<Neighbourhood> bands[2];
+};
+
+// The host's own work, until `untilMs`: then the message loop empties and the phase ends on time
+// (JUCE's dispatch loop returns only once the queue is empty, which a busy timer never lets be).
+class BusyUntil : public hvntest::BusyTimer
+{
+public:
+    BusyUntil (double busyMs, double until) : BusyTimer (busyMs), untilMs (until) {}
+
+    void timerCallback() override
+    {
+        if (juce::Time::getMillisecondCounterHiRes() >= untilMs)
+            stopTimer();
+        else
+            BusyTimer::timerCallback();
+    }
+
+    const double untilMs;
 };
 
 } // namespace
@@ -211,26 +250,27 @@ TEST_F (ProductEditorTest, ABusyHostShowsNoPeakThatIsNotInTheSignal)
         { "Low, busy 10 ms every 10 ms", 0, 10.0 },
     };
     auto& messages = *juce::MessageManager::getInstance();
+    constexpr double settleMs = 1000.0, watchMs = 5000.0;
     for (const auto& phase : phases)
     {
         SCOPED_TRACE (phase.name);
         h.setParameter (paramFftPrecision, phase.precision);
-        hvntest::BusyTimer host (phase.busyMs);
-        if (phase.busyMs > 0.0)
-            host.startTimer (10);
-        editor->watching = true;
-        messages.runDispatchLoopUntil (1000); // the new grid arrives
 
-        // What the plots were given counts from here: the "Slow" trace holds a while.
+        // The new grid arrives and the "Slow" trace fills; then what the curves show counts.
         for (auto* s : { editor->unfounded, editor->aboveInput, editor->standingOut })
             s[0] = s[1] = {};
         editor->ticksWatched = 0;
         editor->ticksPerFrameSum = 0.0;
         const double start = juce::Time::getMillisecondCounterHiRes();
-        messages.runDispatchLoopUntil (5000);
-        const double seconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+        editor->watchFromMs = start + settleMs;
+        editor->watchUntilMs = editor->watchFromMs + watchMs;
+        BusyUntil host (phase.busyMs, editor->watchUntilMs);
+        if (phase.busyMs > 0.0)
+            host.startTimer (10);
+        while (juce::Time::getMillisecondCounterHiRes() < editor->watchUntilMs)
+            messages.runDispatchLoopUntil (50);
         host.stopTimer();
-        editor->watching = false;
+        const double seconds = watchMs / 1000.0;
 
         std::cout << phase.name << ": " << juce::String ((double) editor->ticksWatched / seconds, 1) << " ticks a second, "
                   << juce::String (editor->ticksPerFrameSum / (double) juce::jmax<std::int64_t> (1, editor->ticksWatched), 2)
