@@ -199,10 +199,11 @@ void HvnZenthraAudioProcessorEditor::frameTick()
         }
     }
 
-    bool rebuild = false;
+    bool rebuild = false, rateChanged = false;
     if (lastSampleRate != halvornProcessor.sampleRate)
     {
         lastSampleRate = halvornProcessor.sampleRate;
+        rateChanged = true;
         exchange.requestValue (HvnZenthraAudioProcessor::idBinSpacing);
         rebuild = true;
         if (exchange.isValid (HvnZenthraAudioProcessor::idBinSpacing))
@@ -233,7 +234,8 @@ void HvnZenthraAudioProcessorEditor::frameTick()
         legendPanel.setVisible (hide == 0);
     }
 
-    bool rangeUpdate = false, rangeForce = false;
+    // "System" bandwidth follows the rate: its recorded top was worked out from the old one.
+    bool rangeUpdate = rateChanged, rangeForce = false;
     for (int n = 0; n < PlotLegendPanel::rowCount; ++n)
         applyPlotHandlers (n, monoChanged, rangeForce, rangeUpdate);
 

@@ -235,6 +235,50 @@ TEST_F (ProductEditorTest, TickAppliesRangeAndBandwidth)
     EXPECT_FLOAT_EQ (editor->display.maxFrequency, 25000.0f);
 }
 
+// A host that prepares again at another rate with the window open (or prepares only after it
+// opened): "System" shows up to 1.3 times the new Nyquist, the rulers and the plot with it.
+TEST_F (ProductEditorTest, TheSystemAxisFollowsEveryRateChange)
+{
+    struct Case
+    {
+        double firstRate; // 0: the window opens before the first prepare
+        double rate;
+        int bandwidth;
+        float top;
+    };
+    const Case cases[] = {
+        { 48000.0, 96000.0, 0, 62400.0f },  { 48000.0, 192000.0, 0, 124800.0f }, { 44100.0, 48000.0, 0, 31200.0f },
+        { 96000.0, 48000.0, 0, 31200.0f },  { 0.0, 48000.0, 0, 31200.0f },       { 48000.0, 96000.0, 1, 25000.0f },
+        { 48000.0, 32000.0, 1, 20800.0f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.firstRate) + " -> " + juce::String (c.rate) + " bandwidth " + juce::String (c.bandwidth));
+        TearDown();
+        SetUp();
+        setParameter (paramFftBandwidth, c.bandwidth);
+        if (c.firstRate > 0.0)
+            processor->prepareToPlay (c.firstRate, 512);
+        auto editor = makeEditor (*processor);
+        editor->frameTick();
+        const float levels[] = { editor->display.minDb, editor->display.maxDb };
+
+        processor->releaseResources();
+        processor->prepareToPlay (c.rate, 512);
+        // A new range shows unclamped for one tick; the next tick clamps it to 1.3 x Nyquist.
+        editor->frameTick();
+        editor->frameTick();
+        auto& display = editor->display;
+        EXPECT_FLOAT_EQ (display.maxFrequency, c.top);
+        EXPECT_FLOAT_EQ (display.plot.maxFrequency, c.top);
+        EXPECT_FLOAT_EQ (display.horizontalRuler.maxFrequency, c.top);
+        EXPECT_FLOAT_EQ (display.verticalRuler.maxFrequency, c.top);
+        EXPECT_FLOAT_EQ (display.minFrequency, c.bandwidth == 0 ? 4.0f : 10.0f);
+        EXPECT_FLOAT_EQ (display.minDb, levels[0]);
+        EXPECT_FLOAT_EQ (display.maxDb, levels[1]);
+    }
+}
+
 TEST_F (ProductEditorTest, FrequencyLabelsFollowThePlotsZoomFade)
 {
     // The ruler starts fully zoomed; without the tick's hand-over its labels sit 4x apart.
