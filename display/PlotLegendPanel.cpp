@@ -141,7 +141,7 @@ void PlotLegendPanel::setExpanded (bool shouldBeExpanded)
         expandButton.repaint();
     }
 
-    updateLayout (getX(), getY());
+    updateLayoutInPlace();
 }
 
 juce::Rectangle<int> PlotLegendPanel::getCollapsedSize()
@@ -177,7 +177,15 @@ void PlotLegendPanel::updateLayout (int x, int y)
     else
         size = getCollapsedSize();
 
-    setBounds (juce::jmax (x, S (2)), y, size.getWidth(), size.getHeight());
+    wantedPosition = { x, y };
+    int left = juce::jmax (x, S (2)), top = y;
+    if (const auto* parent = getParentComponent())
+    {
+        // A panel larger than the plot keeps its header (and so its close button) in view.
+        left = juce::jmax (juce::jmin (left, parent->getWidth() - size.getWidth()), S (2));
+        top = juce::jmax (juce::jmin (top, parent->getHeight() - size.getHeight()), juce::jmin (y, S (2)));
+    }
+    setBounds (left, top, size.getWidth(), size.getHeight());
 }
 
 void PlotLegendPanel::resized()
@@ -292,6 +300,7 @@ void PlotLegendPanel::mouseDown (const juce::MouseEvent&)
 {
     dragStartX = getX();
     dragStartY = getY();
+    dragMoved = false;
 }
 
 juce::Point<int> PlotLegendPanel::dragTarget (int dx, int dy) const
@@ -314,8 +323,14 @@ juce::Point<int> PlotLegendPanel::dragTarget (int dx, int dy) const
 
 void PlotLegendPanel::mouseDrag (const juce::MouseEvent& e)
 {
-    const auto offset = e.position - e.mouseDownPosition;
-    const auto target = dragTarget ((int) std::nearbyint (offset.x), (int) std::nearbyint (offset.y));
+    // Starts from where the panel is seen. Until the drag has moved it, the wanted position
+    // stays, which an open panel pushed inside the plot differs from.
+    const int dx = (int) std::nearbyint (e.position.x - e.mouseDownPosition.x);
+    const int dy = (int) std::nearbyint (e.position.y - e.mouseDownPosition.y);
+    if (! dragMoved && dx == 0 && dy == 0)
+        return;
+    dragMoved = true;
+    const auto target = dragTarget (dx, dy);
 
     if (editor != nullptr)
         editor->setLegendPosition (target.x, target.y);

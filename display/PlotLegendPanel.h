@@ -26,8 +26,15 @@ public:
     void setExpanded (bool shouldBeExpanded);
     bool isExpanded() const noexcept { return expanded; }
 
-    // Sizes the panel for its content and places its top-left corner at (max (x, S(2)), y).
+    // Sizes the panel for its content and places its top-left corner at (max (x, S(2)), y),
+    // moved left or up just enough to stay inside the plot where it fits. The position asked
+    // for is kept, so that a panel pushed in while open goes back there when it closes.
     void updateLayout (int x, int y);
+
+    // The position last asked of updateLayout, which the panel's bounds may differ from.
+    juce::Point<int> getWantedPosition() const noexcept { return wantedPosition; }
+    // updateLayout at the wanted position: after a change of content or of the plot's size.
+    void updateLayoutInPlace() { updateLayout (wantedPosition.x, wantedPosition.y); }
 
     // The collapsed width and height for the rows' current content.
     juce::Rectangle<int> getCollapsedSize();
@@ -57,6 +64,7 @@ public:
     int weightingIndex = 0;
     juce::Colour backgroundColour { 0xff232527 };
     int dragStartX = 0, dragStartY = 0;
+    bool dragMoved = false;
 
     LookAndFeelComboButtonRightSmall controlLookAndFeel;
     LookAndFeelNakedButtonSymbol glyphLookAndFeel;
@@ -79,6 +87,7 @@ private:
     int countVisiblePlots() const;
 
     bool expanded = false;
+    juce::Point<int> wantedPosition;
     DisplayEditorInterface* editor = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PlotLegendPanel)

@@ -576,7 +576,7 @@ void HvnZenthraAudioProcessorEditor::applyPlotHandlers (int n, bool monoChanged,
     {
         display.layers[(size_t) n]->shown = visible.getBoolValue();
         row.visibleToggle.setToggleState (visible.getBoolValue(), juce::dontSendNotification);
-        legendPanel.updateLayout (legendPanel.getX(), legendPanel.getY());
+        legendPanel.updateLayoutInPlace();
         row.repaint();
     }
 

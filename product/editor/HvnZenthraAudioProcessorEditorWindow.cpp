@@ -148,11 +148,13 @@ void HvnZenthraAudioProcessorEditor::setEditorSize (int width, int height, bool 
 
     if (moveLegend)
     {
+        // Measured where the panel is seen, moved from where it was asked to be.
         const auto legend = legendPanel.getBounds();
+        const auto wanted = legendPanel.getWantedPosition();
         const int dx = legend.getX() < newW - legend.getX() - legend.getWidth() ? 0 : newW - oldW;
         const int dy = legend.getY() < newH - legend.getY() - legend.getHeight() ? 0 : newH - oldH;
         if (dx != 0 || dy != 0)
-            setLegendPosition (legend.getX() + dx, legend.getY() + dy);
+            setLegendPosition (wanted.x + dx, wanted.y + dy);
     }
 }
 
@@ -160,8 +162,9 @@ void HvnZenthraAudioProcessorEditor::saveSizeAsDefault (int width, int height)
 {
     paramController->setSetting ("custom_default_editor_size", "w", juce::String (width));
     paramController->setSetting ("custom_default_editor_size", "h", juce::String (height));
-    paramController->setSetting ("custom_default_legend_pos", "x", juce::String ((float) legendPanel.getX() / uiScale));
-    paramController->setSetting ("custom_default_legend_pos", "y", juce::String ((float) legendPanel.getY() / uiScale));
+    const auto legend = legendPanel.getWantedPosition();
+    paramController->setSetting ("custom_default_legend_pos", "x", juce::String ((float) legend.x / uiScale));
+    paramController->setSetting ("custom_default_legend_pos", "y", juce::String ((float) legend.y / uiScale));
 }
 
 bool HvnZenthraAudioProcessorEditor::isCustomDefaultSizeUnset() const
@@ -210,7 +213,7 @@ void HvnZenthraAudioProcessorEditor::resized()
         setLegendPosition (stored.x, stored.y);
     else
         setLegendPosition (r (90), r (300));
-    legendPanel.updateLayout (legendPanel.getX(), legendPanel.getY());
+    legendPanel.updateLayoutInPlace();
 
     legendButton.setBounds (fullScreenButton.getX() - r (68), r (4), r (60), r (23));
     pauseButton.setBounds (legendButton.getX() - r (33), r (4), r (30), r (23));
@@ -238,6 +241,7 @@ void HvnZenthraAudioProcessorEditor::enterFullScreen()
     const int DW = screen->totalArea.getWidth(), DH = screen->totalArea.getHeight();
 
     const auto legend = legendPanel.getBounds();
+    const auto wanted = legendPanel.getWantedPosition();
     int dx = DW - getWidth(), dy = DH - getHeight();
     if (legend.getX() < getWidth() - legend.getX() - legend.getWidth())
         dx = 0;
@@ -267,7 +271,7 @@ void HvnZenthraAudioProcessorEditor::enterFullScreen()
     setBounds (getX(), getY(), DW, DH);
     resizeHandle.setVisible (false);
     if (dx != 0 || dy != 0)
-        setLegendPosition (legend.getX() + dx, legend.getY() + dy);
+        setLegendPosition (wanted.x + dx, wanted.y + dy);
 
     setAlwaysOnTop (true);
     grabKeyboardFocus();

@@ -115,6 +115,61 @@ TEST (PlotLegendPanel, PositionKeepsClearOfTheLeftEdge)
     EXPECT_EQ (legend.getPosition(), juce::Point<int> (2, 7));
 }
 
+// Open or closed, the panel is moved left or up just enough to stay inside its parent; one that
+// cannot fit keeps its header in view. The position asked for is kept for the next layout.
+TEST (PlotLegendPanel, StaysInsideItsParentWhereItFits)
+{
+    const struct { int parentWidth, parentHeight, x, y; bool expanded; int left, top; } cases[] = {
+        { 800, 600, 100, 50, false, 100, 50 },
+        { 800, 600, 700, 560, false, 580, 526 },   // 220 x 74
+        { 800, 600, 100, 500, true, 100, 380 },    // 564 x 220
+        { 800, 600, 300, 50, true, 236, 50 },
+        { 800, 600, 300, 500, true, 236, 380 },
+        { 400, 150, 100, 100, true, 2, 2 },        // larger than the parent
+        { 400, 150, 100, 0, true, 2, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.x) + "," + juce::String (c.y) + (c.expanded ? " open" : " closed"));
+        juce::Component parent;
+        parent.setSize (c.parentWidth, c.parentHeight);
+        PlotLegendPanel legend;
+        parent.addAndMakeVisible (legend);
+        legend.setExpanded (c.expanded);
+        legend.updateLayout (c.x, c.y);
+        EXPECT_EQ (legend.getPosition(), juce::Point<int> (c.left, c.top));
+        EXPECT_EQ (legend.getWantedPosition(), juce::Point<int> (c.x, c.y));
+
+        legend.setExpanded (false);
+        legend.setExpanded (c.expanded);
+        EXPECT_EQ (legend.getPosition(), juce::Point<int> (c.left, c.top)) << "after closing and opening again";
+    }
+}
+
+// A panel pushed inside the plot is dragged from where it is seen; a press that has not moved
+// yet leaves the wanted position alone.
+TEST (PlotLegendPanel, APushedPanelIsDraggedFromWhereItIsSeen)
+{
+    juce::Component parent;
+    parent.setSize (800, 600);
+    PlotLegendPanel legend;
+    parent.addAndMakeVisible (legend);
+    legend.setExpanded (true);
+    legend.updateLayout (100, 500);
+    ASSERT_EQ (legend.getPosition(), juce::Point<int> (100, 380));
+
+    FakeEditor editor;
+    legend.setEditor (&editor);
+    legend.mouseDown (mouseEventAt (legend, { 10, 10 }, { 10, 10 }));
+    legend.mouseDrag (mouseEventAt (legend, { 10, 10 }, { 10.2f, 9.8f }));
+    EXPECT_TRUE (editor.positions.isEmpty());
+    legend.mouseDrag (mouseEventAt (legend, { 10, 10 }, { 10, 0 }));
+    legend.mouseDrag (mouseEventAt (legend, { 10, 10 }, { 10, 10 })); // and back where it started
+    ASSERT_EQ (editor.positions.size(), 2);
+    EXPECT_EQ (editor.positions[0], juce::Point<int> (100, 370));
+    EXPECT_EQ (editor.positions[1], juce::Point<int> (100, 380));
+}
+
 TEST (PlotLegendPanel, DragIsClampedInsideTheParent)
 {
     const struct { int parentWidth, parentHeight, dx, dy, x, y; } cases[] = {

@@ -591,6 +591,69 @@ TEST_F (ProductEditorTest, ResizeKeepsTheLegendsDistanceToTheNearEdges)
     }
 }
 
+// The open legend is moved up or left just enough to stay inside the plot, at its default place
+// and near the edges, at each scale; closing it puts it back where it was, and what is stored
+// never changes.
+TEST_F (ProductEditorTest, TheOpenLegendStaysInsideThePlot)
+{
+    for (const char* stored : { "1.0", "1.25", "1.5" })
+    {
+        TearDown();
+        SetUp();
+        set ("ui_scale", "scale", stored);
+        auto editor = makeEditor (*processor);
+        editor->frameTick();
+        auto& legend = editor->legendPanel;
+        const auto plot = editor->display.plot.getLocalBounds();
+        const float s = editor->uiScale;
+        const auto r = [s] (int n) { return (int) std::floor ((float) n * s + 0.5f); };
+        const int W = editor->getWidth(), H = editor->getHeight();
+
+        const struct { const char* what; juce::Point<int> at; } cases[] = {
+            { "default place", { r (90), r (300) } },
+            { "near the right edge", { W - r (200), r (60) } },
+            { "near the bottom edge", { r (40), H - r (100) } },
+            { "near both", { W - r (200), H - r (100) } },
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (stored) + ", " + c.what);
+            editor->setLegendPosition (c.at.x, c.at.y);
+            const auto closed = legend.getBounds();
+            const auto storedState = [this]
+            {
+                const auto ui = processor->uiState.get();
+                return ui.getStringAttribute ("legendLeft") + "," + ui.getStringAttribute ("legendBottom");
+            };
+            const auto before = storedState();
+
+            legend.setExpanded (true);
+            const auto open = legend.getBounds();
+            EXPECT_EQ (open.getWidth(), r (564));
+            EXPECT_TRUE (plot.contains (open)) << open.toString() << " in " << plot.toString();
+            // Just enough: it keeps its place on an axis where it fits, else it touches the edge.
+            EXPECT_TRUE (open.getX() == c.at.x || open.getRight() == plot.getRight()) << open.toString();
+            EXPECT_TRUE (open.getY() == c.at.y || open.getBottom() == plot.getBottom()) << open.toString();
+            // The legend's own last control can be reached.
+            EXPECT_LE (legend.analyserButton.getBounds().getBottom() + open.getY(), plot.getBottom());
+
+            legend.setExpanded (false);
+            EXPECT_EQ (legend.getBounds(), closed);
+            EXPECT_EQ (storedState(), before);
+        }
+
+        // The default place itself: the open panel moves up, never sideways.
+        editor->setLegendPosition (r (90), r (300));
+        legend.setExpanded (true);
+        EXPECT_EQ (legend.getX(), r (90));
+        EXPECT_EQ (legend.getBottom(), plot.getBottom());
+        // A taller window makes room: it goes back down to its place.
+        editor->setEditorSize (W, H + r (100), false);
+        EXPECT_EQ (legend.getPosition(), juce::Point<int> (r (90), r (300)));
+        legend.setExpanded (false);
+    }
+}
+
 TEST_F (ProductEditorTest, ControlsFollowTheirParameters)
 {
     auto editor = makeEditor (*processor);
