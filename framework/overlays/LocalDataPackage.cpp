@@ -118,7 +118,8 @@ namespace
 // plausible size for settings. The stated sizes can lie: no entry writes more than it states,
 // so the limit holds for what reaches the disk. Collects the permission bits that the package
 // gives its files, by relative path.
-bool unpackSafely (const juce::File& package, const juce::File& target, std::map<juce::String, int>& statedBits)
+bool unpackSafely (const juce::File& package, const juce::File& target, juce::int64 limit,
+                   std::map<juce::String, int>& statedBits)
 {
     auto stream = package.createInputStream();
     if (stream == nullptr)
@@ -134,7 +135,7 @@ bool unpackSafely (const juce::File& package, const juce::File& target, std::map
             return false;
 
         total += entry->uncompressedSize;
-        if (entry->uncompressedSize < 0 || total > maxUnpackedBytes)
+        if (entry->uncompressedSize < 0 || total > limit)
             return false;
     }
 
@@ -215,7 +216,7 @@ void copyPermissionBits (const juce::File& from, const juce::File& to)
 } // namespace
 
 ImportResult importPackage (const juce::File& package, const juce::File& folder, const juce::File& temporary,
-                            const juce::File& backup, FolderCopy copyIn)
+                            const juce::File& backup, FolderCopy copyIn, juce::int64 unpackedLimit)
 {
     if (copyIn == nullptr)
         copyIn = [] (const juce::File& from, const juce::File& to) { return from.copyDirectoryTo (to); };
@@ -232,7 +233,7 @@ ImportResult importPackage (const juce::File& package, const juce::File& folder,
         return refuse (ImportResult::unzipFailed);
 
     std::map<juce::String, int> statedBits;
-    if (! unpackSafely (package, temporary, statedBits))
+    if (! unpackSafely (package, temporary, unpackedLimit, statedBits))
         return refuse (ImportResult::unzipFailed);
 
     if (! temporary.getChildFile ("global.conf").existsAsFile())

@@ -35,10 +35,12 @@ enum class ImportResult
 
 // Replaces the folder's content with the package's, keeping the previous content in backup.
 // copyIn copies the unpacked folder into the emptied folder (juce::File::copyDirectoryTo unless
-// given). Files keep the permission bits they had before, unless the package gives others.
+// given). Files keep the permission bits they had before, unless the package gives others. A
+// package whose entries add up to more than unpackedLimit bytes is refused before unpacking.
 using FolderCopy = std::function<bool (const juce::File& from, const juce::File& to)>;
 ImportResult importPackage (const juce::File& package, const juce::File& folder, const juce::File& temporary,
-                            const juce::File& backup, FolderCopy copyIn = {});
+                            const juce::File& backup, FolderCopy copyIn = {},
+                            juce::int64 unpackedLimit = maxUnpackedBytes);
 
 // Why an entry may not be unpacked, or empty when it may: links; names that are not UTF-8, hold
 // control characters or are too long; absolute names; names with a part made of dots only

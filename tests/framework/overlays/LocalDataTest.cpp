@@ -387,6 +387,19 @@ TEST_F (LocalDataTest, UnderstatedSizesWriteNoMoreThanTheyState)
     EXPECT_EXIT (importUnderFileSizeLimit(), ::testing::ExitedWithCode (0), "");
 }
 
+// The limit holds for what the entries add up to: exactly the limit is taken, a byte more is not.
+TEST_F (LocalDataTest, EntriesAddingUpToTheLimitAreTaken)
+{
+    const auto package = rawPackage ("limit.zip", { { "global.conf", "<g/>" }, { "presets/a.xml", "0123456789" } });
+    constexpr juce::int64 contents = 4 + 10;
+    for (const auto limit : { contents, contents - 1 })
+    {
+        SCOPED_TRACE (limit);
+        EXPECT_EQ (hvnlocal::importPackage (package, folder, hvnlocal::temporaryFolder(), hvnlocal::backupFolder(), {}, limit),
+                   limit == contents ? hvnlocal::ImportResult::ok : hvnlocal::ImportResult::unzipFailed);
+    }
+}
+
 TEST_F (LocalDataTest, PackagesOfOtherToolsAreImported)
 {
     const juce::String presetText = juce::String::repeatedString ("preset one\n", 40);

@@ -290,6 +290,34 @@ TEST (ComboButtonRightSmall, TogglesByGroupAndState)
     toggle.setLookAndFeel (nullptr);
 }
 
+// A selected radio toggle shows a filled circle, a ticked check toggle a tick: the circle fills
+// most of its ink's bounds, the tick's strokes leave most of them empty.
+TEST (ComboButtonRightSmall, RadioShowsADotAndCheckATick)
+{
+    LookAndFeelComboButtonRightSmall lf;
+    for (const int group : { 0, 1 })
+    {
+        SCOPED_TRACE (group == 0 ? "check" : "radio");
+        ToggleButton toggle ("Auditory Masking");
+        toggle.setSize (160, 24);
+        toggle.setRadioGroupId (group);
+        toggle.setToggleState (true, dontSendNotification);
+        const auto glyph = probe::paint (160, 24, [&] (Graphics& g) { lf.drawToggleButton (g, toggle, false, false); })
+                               .getClippedImage ({ 0, 4, 16, 16 });
+        const auto ink = probe::inkBounds (glyph, 0x80, probe::isWhitish);
+        ASSERT_FALSE (ink.isEmpty());
+        int filled = 0;
+        for (int y = ink.getY(); y < ink.getBottom(); ++y)
+            for (int x = ink.getX(); x < ink.getRight(); ++x)
+                filled += probe::isWhitish (glyph.getPixelAt (x, y)) && glyph.getPixelAt (x, y).getAlpha() > 0x80 ? 1 : 0;
+        const float coverage = (float) filled / (float) (ink.getWidth() * ink.getHeight());
+        if (group == 0)
+            EXPECT_LT (coverage, 0.5f) << ink.toString();
+        else
+            EXPECT_GT (coverage, 0.6f) << ink.toString();
+    }
+}
+
 TEST (ComboButtonRightSmall, ComboTextAndLabels)
 {
     for (float s : probe::scales)
