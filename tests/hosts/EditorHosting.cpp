@@ -1,18 +1,22 @@
 #include "hosts/EditorHosting.h"
 
+#include <juce_gui_extra/juce_gui_extra.h>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <iostream>
 
 namespace hvntest
 {
 
 //==============================================================================
-AudioPlayer::AudioPlayer (juce::AudioProcessor& p, Signal s, double rate, int block)
-    : plugin (p), signal (s), sampleRate (rate), blockSize (block)
+AudioPlayer::AudioPlayer (juce::AudioProcessor& p, Signal s, double rate, int block, double frequency)
+    : plugin (p), signal (s), sampleRate (rate), blockSize (block), sineFrequency (frequency)
 {
 }
 
@@ -43,10 +47,10 @@ void AudioPlayer::fill (juce::AudioBuffer<float>& buffer, int numMainChannels)
     for (int i = 0; i < buffer.getNumSamples(); ++i, ++position)
     {
         double v = 0.0;
-        if (signal == Signal::sine1k)
+        if (signal == Signal::sine)
         {
             v = 0.5 * std::sin (phase);
-            phase = std::fmod (phase + twoPi * 1000.0 / sampleRate, twoPi);
+            phase = std::fmod (phase + twoPi * sineFrequency / sampleRate, twoPi);
         }
         else if (signal == Signal::toneInNoise)
         {
@@ -142,10 +146,101 @@ void nudgeEmbeddedViews (juce::Component& hostEditor)
             nudgeTree (*c);
 }
 
+namespace
+{
+void detachEmbeddings (juce::Component& component)
+{
+    if (auto* embedding = dynamic_cast<juce::XEmbedComponent*> (&component))
+        embedding->removeClient();
+    for (auto* child : component.getChildren())
+        detachEmbeddings (*child);
+}
+} // namespace
+
+void releaseEmbedding (juce::Component& hostEditor)
+{
+    // Detached, an embedding stops listening to its window: nothing it posts comes after this.
+    detachEmbeddings (hostEditor);
+
+    // The message queue runs in order: once this call has run, so have all posted before it.
+    auto done = std::make_shared<std::atomic<bool>> (false);
+    juce::MessageManager::callAsync ([done] { *done = true; });
+    if (! pumpUntil ([&done] { return done->load(); }, 60000))
+        std::cerr << "the message loop did not come round within a minute\n";
+}
+
 void closeEditor (std::unique_ptr<juce::AudioProcessorEditor>& editor)
 {
-    pumpUntil ([] { return false; }, 100);
+    if (editor == nullptr)
+        return;
+    releaseEmbedding (*editor);
     editor.reset();
+}
+
+//==============================================================================
+namespace
+{
+void collectWindowsBelow (::Display* display, ::Window window, std::vector<::Window>& found)
+{
+    ::Window rootReturn {}, parent {};
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree (display, window, &rootReturn, &parent, &children, &count) == 0)
+        return;
+    for (unsigned i = 0; i < count; ++i)
+    {
+        found.push_back (children[i]);
+        collectWindowsBelow (display, children[i], found);
+    }
+    if (children != nullptr)
+        XFree (children);
+}
+} // namespace
+
+ConfigureStorm::ConfigureStorm (juce::Component& hostEditor)
+{
+    auto* peer = hostEditor.getPeer();
+    const auto top = peer != nullptr ? (::Window) (juce::pointer_sized_uint) peer->getNativeHandle() : (::Window) 0;
+    thread = std::thread ([this, top]
+    {
+        auto* display = top != 0 ? XOpenDisplay (nullptr) : nullptr;
+        if (display == nullptr)
+            return;
+        std::vector<::Window> windows;
+        collectWindowsBelow (display, top, windows);
+        while (running.load())
+        {
+            for (const auto window : windows)
+            {
+                // Errors for windows destroyed meanwhile go to JUCE's X error handler, which
+                // ignores them.
+                XWindowAttributes attributes {};
+                if (XGetWindowAttributes (display, window, &attributes) == 0)
+                    continue;
+                XEvent event {};
+                event.xconfigure.type = ConfigureNotify;
+                event.xconfigure.display = display;
+                event.xconfigure.event = window;
+                event.xconfigure.window = window;
+                event.xconfigure.x = attributes.x;
+                event.xconfigure.y = attributes.y;
+                event.xconfigure.width = attributes.width;
+                event.xconfigure.height = attributes.height;
+                XSendEvent (display, window, False, StructureNotifyMask, &event);
+                ++sent;
+            }
+            XFlush (display);
+            std::this_thread::sleep_for (std::chrono::microseconds (200));
+        }
+        XCloseDisplay (display);
+    });
+}
+
+ConfigureStorm::~ConfigureStorm()
+{
+    running = false;
+    if (thread.joinable())
+        thread.join();
 }
 
 //==============================================================================
@@ -387,12 +482,12 @@ bool toolbarDrawn (const juce::Image& picture)
 
 juce::String PeakWatch::describe() const
 {
-    return "window " + area.toString() + ", 1 kHz column " + juce::String (expectedColumn) + ", " + peak.describe()
+    return "window " + area.toString() + ", tone's column " + juce::String (expectedColumn) + ", " + peak.describe()
          + (toolbarDrawn ? "" : ", toolbar not drawn");
 }
 
 PeakWatch watchCurvePeak (const std::function<juce::Rectangle<int>()>& area, double sampleRate,
-                          double firstSeconds, double timeoutSeconds, bool check)
+                          double firstSeconds, double timeoutSeconds, bool check, double toneFrequency)
 {
     PeakWatch watch;
     const auto start = juce::Time::getMillisecondCounterHiRes();
@@ -413,7 +508,7 @@ PeakWatch watchCurvePeak (const std::function<juce::Rectangle<int>()>& area, dou
         {
             watch.picture = grabScreen (watch.area);
             watch.peak = findCurvePeak (watch.picture);
-            watch.expectedColumn = columnForFrequency (1000.0, defaultMinFrequency(), defaultMaxFrequency (sampleRate),
+            watch.expectedColumn = columnForFrequency (toneFrequency, defaultMinFrequency(), defaultMaxFrequency (sampleRate),
                                                        watch.area.getWidth());
             watch.toolbarDrawn = toolbarDrawn (watch.picture);
             watch.passed = watch.toolbarDrawn && watch.peak.found

@@ -17,7 +17,7 @@ namespace hvntest
 // Test signals played into the plug-in's main input; the sidechain stays silent.
 enum class Signal
 {
-    sine1k,      // 1 kHz at -6 dBFS on both channels
+    sine,        // a sine at -6 dBFS on both channels, 1 kHz unless the player is given another
     music,       // pink noise, a 1 kHz tone and a slowly changing chord: something like a real mix
     toneInNoise, // pink noise and a 1 kHz sine at -6 dBFS: a peak at the tone and nowhere else
 };
@@ -27,7 +27,8 @@ enum class Signal
 class AudioPlayer
 {
 public:
-    AudioPlayer (juce::AudioProcessor& plugin, Signal signal, double sampleRate = 48000.0, int blockSize = 512);
+    AudioPlayer (juce::AudioProcessor& plugin, Signal signal, double sampleRate = 48000.0, int blockSize = 512,
+                 double sineFrequency = 1000.0);
     ~AudioPlayer();
 
     void start();
@@ -45,6 +46,7 @@ private:
     const Signal signal;
     const double sampleRate;
     const int blockSize;
+    const double sineFrequency;
     std::thread thread;
     std::atomic<bool> running { false };
     std::atomic<juce::int64> blocks { 0 }, notFinite { 0 };
@@ -71,11 +73,34 @@ std::unique_ptr<juce::AudioProcessorEditor> openEditorOnDesktop (juce::AudioProc
 // X windows again; the plug-in's own window keeps its size and sees nothing of it.
 void nudgeEmbeddedViews (juce::Component& hostEditor);
 
-// Closes a host-side editor the way it is safe in JUCE 7.0.5: its XEmbedComponent (which both
-// its VST3 and its LV2 host embed the plug-in's window with) answers a configure event of the
-// embedded window with a MessageManager::callAsync holding a raw pointer to itself, so an editor
-// deleted before that message runs takes the host down. The message loop runs a moment first.
+// Lets go of the embedded windows of a host-side editor, so that it can be deleted safely in
+// JUCE 7.0.5: its XEmbedComponent (which both its VST3 and its LV2 host embed the plug-in's
+// window with) answers a configure event of the embedded window with a MessageManager::callAsync
+// holding a raw pointer to itself, and an editor deleted before that call runs takes the host
+// down. Every embedding in the editor is detached from its window first, so none posts another
+// call; then the message loop runs until a call posted after all of theirs has run. No fixed
+// wait: however late the X server's events come, none of them reaches a deleted embedding.
+void releaseEmbedding (juce::Component& hostEditor);
+
+// releaseEmbedding, then the editor is deleted.
 void closeEditor (std::unique_ptr<juce::AudioProcessorEditor>& editor);
+
+// Sends configure notifications to every window below a host-side editor's own, from an X
+// connection and a thread of its own, until it is destroyed: the late events of a busy X server,
+// made on purpose.
+class ConfigureStorm
+{
+public:
+    explicit ConfigureStorm (juce::Component& hostEditor);
+    ~ConfigureStorm();
+
+    int eventsSent() const noexcept { return sent.load(); }
+
+private:
+    std::thread thread;
+    std::atomic<bool> running { true };
+    std::atomic<int> sent { 0 };
+};
 
 // Reads a part of the X screen (the OpenGL content included, which a component snapshot lacks).
 // An invalid image when there is no display.
@@ -112,7 +137,7 @@ juce::Rectangle<int> findWindowOfSize (int width, int height);
 // `newSize`, as a host's toolkit may; false when there is none.
 bool resizeInnermostWindow (juce::Point<int> size, juce::Point<int> newSize);
 
-// Pictures of a window taken until its curve's peak lies at the 1 kHz column.
+// Pictures of a window taken until its curve's peak lies at the tone's column.
 struct PeakWatch
 {
     juce::Image picture; // the last one taken
@@ -131,9 +156,10 @@ constexpr int peakTolerance = 4;
 // Pumps the message loop for `firstSeconds`, then reads `area()` from the screen every half
 // second until the peak is in place or `timeoutSeconds` have passed since the start; with
 // `check` false, one picture once the area has been there for a moment. An empty area (no
-// window yet) is asked again.
+// window yet) is asked again. The peak is looked for at `toneFrequency` on the default axis of
+// `sampleRate`.
 PeakWatch watchCurvePeak (const std::function<juce::Rectangle<int>()>& area, double sampleRate,
-                          double firstSeconds, double timeoutSeconds, bool check);
+                          double firstSeconds, double timeoutSeconds, bool check, double toneFrequency = 1000.0);
 
 // Writes a PNG; false when the file cannot be written.
 bool writePng (const juce::Image& image, const juce::File& file);

@@ -137,7 +137,7 @@ void openCloseWhileAudioRuns (const Format& format)
     auto loaded = load (format);
     ASSERT_TRUE (loaded);
     auto& plugin = *loaded.instance;
-    hvntest::AudioPlayer player (plugin, hvntest::Signal::sine1k, sampleRate, blockSize);
+    hvntest::AudioPlayer player (plugin, hvntest::Signal::sine, sampleRate, blockSize);
     player.start();
 
     for (int round = 0; round < 50; ++round)
@@ -175,8 +175,8 @@ void twoInstancesWithEditorsOpen (const Format& format)
     auto second = load (format);
     ASSERT_TRUE (first);
     ASSERT_TRUE (second);
-    hvntest::AudioPlayer playerA (*first.instance, hvntest::Signal::sine1k, sampleRate, blockSize);
-    hvntest::AudioPlayer playerB (*second.instance, hvntest::Signal::sine1k, sampleRate, blockSize);
+    hvntest::AudioPlayer playerA (*first.instance, hvntest::Signal::sine, sampleRate, blockSize);
+    hvntest::AudioPlayer playerB (*second.instance, hvntest::Signal::sine, sampleRate, blockSize);
     playerA.start();
     playerB.start();
 
@@ -205,7 +205,7 @@ void scaleRoundTrip (const Format& format)
 {
     auto loaded = load (format);
     ASSERT_TRUE (loaded);
-    hvntest::AudioPlayer player (*loaded.instance, hvntest::Signal::sine1k, sampleRate, blockSize);
+    hvntest::AudioPlayer player (*loaded.instance, hvntest::Signal::sine, sampleRate, blockSize);
     player.start();
     auto editor = openEditor (*loaded.instance);
     ASSERT_NE (editor, nullptr);
@@ -336,10 +336,37 @@ void passingTinySizeKeepsTheWindowState (const Format& format)
     hvntest::closeEditor (editor);
 }
 
+// Closing the host's editor while configure events of the windows embedded in it keep coming,
+// as from a busy X server: whatever the events post must not reach an editor already gone.
+void closeWhileTheWindowsAreConfigured (const Format& format)
+{
+    auto loaded = load (format);
+    ASSERT_TRUE (loaded);
+    hvntest::AudioPlayer player (*loaded.instance, hvntest::Signal::sine, sampleRate, blockSize);
+    player.start();
+    for (int round = 0; round < 5; ++round)
+    {
+        SCOPED_TRACE (round);
+        auto editor = openEditor (*loaded.instance);
+        ASSERT_NE (editor, nullptr);
+        {
+            hvntest::ConfigureStorm storm (*editor);
+            ASSERT_TRUE (hvntest::pumpUntil ([&] { return storm.eventsSent() > 200; }, 10000)) << "no embedded windows";
+            hvntest::closeEditor (editor);
+        }
+        // Whatever the storm's last events posted runs now.
+        pump (100);
+        EXPECT_EQ (loaded.instance->getActiveEditor(), nullptr);
+    }
+    player.stop();
+    EXPECT_EQ (player.badBlocks(), 0);
+}
+
 // A host closing the plug-in while its editor is open: the editor goes, then the instance,
 // with audio stopped just before and no message loop in between, so that nothing of the editor
-// (its tick thread, pending callbacks, the OpenGL context) may outlive it. (Not closeEditor:
-// the close comes right after the editor's first moments, as a host's may.)
+// (its tick thread, pending callbacks, the OpenGL context) may outlive it. (Not closeEditor: the
+// close comes right after the editor's first moments, as a host's may; only the host's own
+// embedding is let go first, see releaseEmbedding.)
 void closeWithEditorOpen (const Format& format)
 {
     for (const int openMs : { 0, 5, 40, 300 })
@@ -347,11 +374,12 @@ void closeWithEditorOpen (const Format& format)
         SCOPED_TRACE (openMs);
         auto loaded = load (format);
         ASSERT_TRUE (loaded);
-        hvntest::AudioPlayer player (*loaded.instance, hvntest::Signal::sine1k, sampleRate, blockSize);
+        hvntest::AudioPlayer player (*loaded.instance, hvntest::Signal::sine, sampleRate, blockSize);
         player.start();
         auto editor = hvntest::openEditorOnDesktop (*loaded.instance);
         ASSERT_NE (editor, nullptr);
         pump (openMs);
+        hvntest::releaseEmbedding (*editor);
         player.stop();
         editor.reset();
         loaded.instance->releaseResources();
@@ -375,6 +403,7 @@ const Check checks[] = {
     { "WindowStateSavedWithEditorOpen", windowStateSavedWithEditorOpen },
     { "PassingTinySizeKeepsTheWindowState", passingTinySizeKeepsTheWindowState },
     { "CloseWithEditorOpen", closeWithEditorOpen },
+    { "CloseWhileTheWindowsAreConfigured", closeWhileTheWindowsAreConfigured },
 };
 
 void PrintTo (const Check& check, std::ostream* os) { *os << check.name; }
