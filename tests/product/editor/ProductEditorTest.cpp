@@ -562,9 +562,11 @@ TEST_F (ProductEditorTest, ResizeKeepsTheLegendsDistanceToTheNearEdges)
     const int W = editor->getWidth(), H = editor->getHeight();
     const int lw = editor->legendPanel.getWidth(), lh = editor->legendPanel.getHeight();
     ASSERT_LT (lw, W / 2);
-    // H - 120 is nearer the bottom and within what is stored (at most H - 100): the resize lays
-    // the legend out again from the stored position.
-    ASSERT_GT (H - 120, (H - lh) / 2);
+    // 20 pixels above the plot's bottom is inside the plot, nearer the bottom and within what is
+    // stored (at most H - 100): the resize lays the legend out again from the stored position.
+    const int low = editor->display.getHeight() - lh - 20;
+    ASSERT_GT (low, (H - lh) / 2);
+    ASSERT_LE (low, H - 100);
     struct Case
     {
         const char* what;
@@ -575,10 +577,10 @@ TEST_F (ProductEditorTest, ResizeKeepsTheLegendsDistanceToTheNearEdges)
     const Case cases[] = {
         { "top left", 40, 60, 100, 80, true, 0, 0 },
         { "right", W - lw - 20, 60, 100, 80, true, 100, 0 },
-        { "bottom", 40, H - 120, 100, 80, true, 0, 80 },
-        { "bottom right, growing", W - lw - 20, H - 120, 100, 80, true, 100, 80 },
-        { "bottom right, shrinking", W - lw - 20, H - 120, -50, -40, true, -50, -40 },
-        { "bottom right, not asked to move", W - lw - 20, H - 120, 100, 80, false, 0, 0 },
+        { "bottom", 40, low, 100, 80, true, 0, 80 },
+        { "bottom right, growing", W - lw - 20, low, 100, 80, true, 100, 80 },
+        { "bottom right, shrinking", W - lw - 20, low, -50, -40, true, -50, -40 },
+        { "bottom right, not asked to move", W - lw - 20, low, 100, 80, false, 0, 0 },
     };
     for (const auto& c : cases)
     {

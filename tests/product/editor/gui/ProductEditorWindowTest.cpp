@@ -115,7 +115,10 @@ TEST_F (ProductEditorTest, FullScreenShiftsTheLegendAndLeavingRestoresIt)
     editor->legendPanel.setExpanded (false);
     const int W = editor->getWidth(), H = editor->getHeight();
     const int lw = editor->legendPanel.getWidth(), lh = editor->legendPanel.getHeight();
-    ASSERT_GT (H - 120, (H - lh) / 2); // nearer the bottom, and within the stored limit H - 100
+    // 20 pixels above the plot's bottom: inside it, so the panel stands where it is put.
+    const int low = editor->display.getHeight() - lh - 20;
+    ASSERT_GT (low, (H - lh) / 2); // nearer the bottom, and within the stored limit H - 100
+    ASSERT_LE (low, H - 100);
 
     struct Case
     {
@@ -126,8 +129,8 @@ TEST_F (ProductEditorTest, FullScreenShiftsTheLegendAndLeavingRestoresIt)
     const Case cases[] = {
         { "top left", 40, 60, false, false },
         { "right", W - lw - 20, 60, true, false },
-        { "bottom", 40, H - 120, false, true },
-        { "bottom right", W - lw - 20, H - 120, true, true },
+        { "bottom", 40, low, false, true },
+        { "bottom right", W - lw - 20, low, true, true },
     };
     for (const auto& c : cases)
     {
