@@ -180,20 +180,28 @@ void closeEditor (std::unique_ptr<juce::AudioProcessorEditor>& editor)
 //==============================================================================
 namespace
 {
-void collectWindowsBelow (::Display* display, ::Window window, std::vector<::Window>& found)
+// A window's children, bottom to top; none when the window is gone.
+std::vector<::Window> childrenOf (::Display* display, ::Window window)
 {
     ::Window rootReturn {}, parent {};
     ::Window* children = nullptr;
     unsigned count = 0;
-    if (XQueryTree (display, window, &rootReturn, &parent, &children, &count) == 0)
-        return;
-    for (unsigned i = 0; i < count; ++i)
+    std::vector<::Window> result;
+    if (XQueryTree (display, window, &rootReturn, &parent, &children, &count) != 0 && children != nullptr)
     {
-        found.push_back (children[i]);
-        collectWindowsBelow (display, children[i], found);
-    }
-    if (children != nullptr)
+        result.assign (children, children + count);
         XFree (children);
+    }
+    return result;
+}
+
+void collectWindowsBelow (::Display* display, ::Window window, std::vector<::Window>& found)
+{
+    for (const auto child : childrenOf (display, window))
+    {
+        found.push_back (child);
+        collectWindowsBelow (display, child, found);
+    }
 }
 } // namespace
 
@@ -292,17 +300,10 @@ juce::Rectangle<int> searchWindows (::Display* display, ::Window window, ::Windo
         return { x, y, width, height };
     }
 
-    ::Window rootReturn {}, parent {};
-    ::Window* children = nullptr;
-    unsigned count = 0;
     juce::Rectangle<int> found;
-    if (XQueryTree (display, window, &rootReturn, &parent, &children, &count) != 0)
-    {
-        for (unsigned i = 0; i < count && found.isEmpty(); ++i)
-            found = searchWindows (display, children[i], root, width, height);
-        if (children != nullptr)
-            XFree (children);
-    }
+    for (const auto child : childrenOf (display, window))
+        if (found.isEmpty())
+            found = searchWindows (display, child, root, width, height);
     return found;
 }
 } // namespace
@@ -316,17 +317,10 @@ namespace
     if (XGetWindowAttributes (display, window, &attributes) == 0 || attributes.map_state != IsViewable)
         return 0;
 
-    ::Window rootReturn {}, parent {};
-    ::Window* children = nullptr;
-    unsigned count = 0;
     ::Window found = 0;
-    if (XQueryTree (display, window, &rootReturn, &parent, &children, &count) != 0)
-    {
-        for (unsigned i = 0; i < count && found == 0; ++i)
-            found = deepestWindowOfSize (display, children[i], width, height);
-        if (children != nullptr)
-            XFree (children);
-    }
+    for (const auto child : childrenOf (display, window))
+        if (found == 0)
+            found = deepestWindowOfSize (display, child, width, height);
     if (found == 0 && attributes.width == width && attributes.height == height)
         found = window;
     return found;
