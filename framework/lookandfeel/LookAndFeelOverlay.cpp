@@ -36,7 +36,7 @@ const ColourTableEntry overlayColours[98] = {
     { 0x1000900, 0x99222222 }, // PopupMenu::highlightedBackgroundColourId
     { 0x1000d00, 0xffbbbbff }, // ComboBox::buttonColourId
     { 0x1000c00, 0x00000000 }, // ComboBox::outlineColourId
-    { 0x1000a00, 0xffffffff }, // ComboBox::textColourId
+    { 0x1000a00, 0xff111111 }, // ComboBox::textColourId
     { 0x1000b00, 0xff000000 }, // ComboBox::backgroundColourId
     { 0x1000e00, 0x99000000 }, // ComboBox::arrowColourId
     { 0x100e401, 0xffffffff }, // TextPropertyComponent::backgroundColourId
@@ -54,7 +54,7 @@ const ColourTableEntry overlayColours[98] = {
     { 0x1001500, 0xffffffff }, // Slider::textBoxBackgroundColourId
     { 0x1001600, 0x00000000 }, // Slider::textBoxHighlightColourId
     { 0x1001700, 0x00000000 }, // Slider::textBoxOutlineColourId
-    { 0x1005700, 0xff777777 }, // ResizableWindow::backgroundColourId
+    { 0x1005700, 0xffededed }, // ResizableWindow::backgroundColourId
     { 0x1001800, 0xffededed }, // AlertWindow::backgroundColourId
     { 0x1001810, 0xff111111 }, // AlertWindow::textColourId
     { 0x1001820, 0xffffffff }, // AlertWindow::outlineColourId
@@ -144,6 +144,25 @@ bool isAlertScreenReaderLabel (const Label& label)
 LookAndFeelOverlay::LookAndFeelOverlay()
 {
     applyColourTable (overlayColours);
+
+    // JUCE's file chooser colours its folder box, its file name box and its selected row with
+    // ids of its own (light on dark in JUCE's scheme); on this style's light faces they are dark.
+    setColour (FileBrowserComponent::currentPathBoxBackgroundColourId, Colour (0xfff2f2f2));
+    setColour (FileBrowserComponent::currentPathBoxTextColourId, Colour (0xff111111));
+    setColour (FileBrowserComponent::currentPathBoxArrowColourId, Colour (0x99000000));
+    setColour (FileBrowserComponent::filenameBoxBackgroundColourId, Colour (0xfff2f2f2));
+    setColour (FileBrowserComponent::filenameBoxTextColourId, Colour (0xff222222));
+    setColour (DirectoryContentsDisplayComponent::highlightedTextColourId, Colours::black);
+}
+
+bool LookAndFeelOverlay::isStockComponent (const Component& c) const
+{
+    // The plug-in points its components at style objects of their own, so what reaches the
+    // default is JUCE's, except the alert windows that this style builds.
+    return this == &LookAndFeel::getDefaultLookAndFeel()
+        && &c.getLookAndFeel() == this
+        && dynamic_cast<const AlertWindow*> (&c) == nullptr
+        && c.findParentComponentOfClass<AlertWindow>() == nullptr;
 }
 
 Font LookAndFeelOverlay::getDefaultFont()
@@ -167,31 +186,39 @@ std::unique_ptr<DropShadower> LookAndFeelOverlay::createDropShadowerForComponent
 void LookAndFeelOverlay::drawOverlayPanel (Graphics& g, bool isHighlighted, bool isDown, bool, Rectangle<float> area)
 {
     // Disabled panels look like enabled ones; only the texts on them are dimmed.
+    paintPanel (g, isHighlighted, isDown, area, scale);
+}
+
+void LookAndFeelOverlay::paintPanel (Graphics& g, bool isHighlighted, bool isDown, Rectangle<float> area, float s)
+{
     const auto x = area.getX(), y = area.getY(), w = area.getWidth(), h = area.getHeight();
     const auto panelHeight = isDown ? h : h - 1.0f;
     const auto nonNegative = [] (float v) { return jmax (0.0f, v); };
 
     g.setColour (panelShadow);
-    g.fillRoundedRectangle (x, y, nonNegative (w), nonNegative (panelHeight), 3.0f * scale);
+    g.fillRoundedRectangle (x, y, nonNegative (w), nonNegative (panelHeight), 3.0f * s);
     if (! isDown)
-        g.fillRoundedRectangle (x + 0.5f, y + 0.5f, nonNegative (w), nonNegative (panelHeight), 4.0f * scale);
+        g.fillRoundedRectangle (x + 0.5f, y + 0.5f, nonNegative (w), nonNegative (panelHeight), 4.0f * s);
 
     g.setColour (rim);
-    g.fillRoundedRectangle (x + 1.0f, y + 1.0f, nonNegative (w - 2.0f), nonNegative (panelHeight - 2.0f), 3.0f * scale);
+    g.fillRoundedRectangle (x + 1.0f, y + 1.0f, nonNegative (w - 2.0f), nonNegative (panelHeight - 2.0f), 3.0f * s);
 
     setVerticalGradient (g, isDown ? pressedPanel : (isHighlighted ? highlightedPanel : normalPanel), 2.0f, h - 4.0f);
-    g.fillRoundedRectangle (x + 2.0f, y + 2.0f, nonNegative (w - 4.0f), nonNegative (panelHeight - 4.0f), 3.0f * scale);
+    g.fillRoundedRectangle (x + 2.0f, y + 2.0f, nonNegative (w - 4.0f), nonNegative (panelHeight - 4.0f), 3.0f * s);
 }
 
 void LookAndFeelOverlay::drawButtonBackground (Graphics& g, Button& button, const Colour&, bool isHighlighted, bool isDown)
 {
-    drawOverlayPanel (g, isHighlighted, isDown, button.isEnabled(),
-                      Rectangle<int> (0, 0, button.getWidth(), button.getHeight()).toFloat());
+    const auto area = Rectangle<int> (0, 0, button.getWidth(), button.getHeight()).toFloat();
+    if (isStockComponent (button))
+        paintPanel (g, isHighlighted, isDown, area, 1.0f);
+    else
+        drawOverlayPanel (g, isHighlighted, isDown, button.isEnabled(), area);
 }
 
 void LookAndFeelOverlay::drawButtonText (Graphics& g, TextButton& button, bool, bool isDown)
 {
-    g.setFont (getDefaultFont());
+    g.setFont (isStockComponent (button) ? getRegularFont (14.0f) : getDefaultFont());
 
     const int w = button.getWidth(), h = button.getHeight();
     const int yIndent = jmin (4, roundToInt (0.3f * (float) h));
@@ -207,13 +234,14 @@ void LookAndFeelOverlay::drawButtonText (Graphics& g, TextButton& button, bool, 
 
 void LookAndFeelOverlay::drawToggleButton (Graphics& g, ToggleButton& button, bool, bool isDown)
 {
-    const auto t = 15.0f * scale;
+    const auto s = scaleFor (button);
+    const auto t = 15.0f * s;
     // The knob always shows the lighter gradient unless pressed.
     drawTickBox (g, button, 0.0f, 2.0f, t, t, button.getToggleState(), button.isEnabled(), true, isDown);
 
-    g.setFont (getRegularFont (14.0f * scale));
-    const int left = (int) t + scaled (3) + scaled (4);
-    const int width = button.getWidth() - (int) t - scaled (3);
+    g.setFont (getRegularFont (14.0f * s));
+    const int left = (int) t + scaledPixels (3, s) + scaledPixels (4, s);
+    const int width = button.getWidth() - (int) t - scaledPixels (3, s);
     const int h = button.getHeight();
 
     g.setColour (rim);
@@ -225,16 +253,17 @@ void LookAndFeelOverlay::drawToggleButton (Graphics& g, ToggleButton& button, bo
 void LookAndFeelOverlay::changeToggleButtonWidthToFitText (ToggleButton& button)
 {
     const int h = button.getHeight();
+    const auto s = scaleFor (button);
     const Font font (jmin (13.0f, 0.6f * (float) h));
     const int width = (int) std::ceil (font.getStringWidthFloat (button.getButtonText()))
-                      + (int) (scale * ((float) jmin (h, 24) + 0.5f)) + scaled (8);
+                      + (int) (s * ((float) jmin (h, 24) + 0.5f)) + scaledPixels (8, s);
     button.setBounds (button.getX(), button.getY(), width, h);
 }
 
-void LookAndFeelOverlay::drawTickBox (Graphics& g, Component&, float x, float y, float w, float h,
+void LookAndFeelOverlay::drawTickBox (Graphics& g, Component& component, float x, float y, float w, float h,
                                       bool ticked, bool, bool isHighlighted, bool isDown)
 {
-    const auto s = scale;
+    const auto s = scaleFor (component);
     const auto y1 = y + s, w1 = w + 2.0f * s, h1 = h + 2.0f * s;
     const auto nonNegative = [] (float v) { return jmax (0.0f, v); };
 
@@ -389,7 +418,11 @@ void LookAndFeelOverlay::drawComboBox (Graphics& g, int width, int height, bool 
                                        int, int, int, int, ComboBox& box)
 {
     // One raised panel behind the whole box, so the text sits on it.
-    drawOverlayPanel (g, false, isButtonDown, box.isEnabled(), Rectangle<int> (0, 0, width, height).toFloat());
+    const auto area = Rectangle<int> (0, 0, width, height).toFloat();
+    if (isStockComponent (box))
+        paintPanel (g, false, isButtonDown, area, 1.0f);
+    else
+        drawOverlayPanel (g, false, isButtonDown, box.isEnabled(), area);
 }
 
 Font LookAndFeelOverlay::getComboBoxFont (ComboBox& box)
@@ -404,7 +437,8 @@ Label* LookAndFeelOverlay::createComboBoxTextBox (ComboBox&)
 
 void LookAndFeelOverlay::positionComboBoxText (ComboBox& box, Label& label)
 {
-    label.setBounds (1, 1, box.getWidth() - scaled (2), box.getHeight() - scaled (2));
+    const auto s = scaleFor (box);
+    label.setBounds (1, 1, box.getWidth() - scaledPixels (2, s), box.getHeight() - scaledPixels (2, s));
     label.setFont (getComboBoxFont (box));
 }
 
@@ -435,12 +469,17 @@ void LookAndFeelOverlay::drawFramedLabel (Graphics& g, Label& label, float minim
 
 void LookAndFeelOverlay::drawLabel (Graphics& g, Label& label)
 {
-    drawFramedLabel (g, label, 1.0f);
+    // JUCE sizes its own labels from their fonts and borders; drawn in 14 x scale with a frame
+    // they were cut, boxed and, repainted in parts after a scale change, drawn over themselves.
+    if (isStockComponent (label) && ! isAlertScreenReaderLabel (label))
+        LookAndFeel_V2::drawLabel (g, label);
+    else
+        drawFramedLabel (g, label, 1.0f);
 }
 
-Font LookAndFeelOverlay::getLabelFont (Label&)
+Font LookAndFeelOverlay::getLabelFont (Label& label)
 {
-    return getRegularFont (14.0f * scale);
+    return isStockComponent (label) ? label.getFont() : getRegularFont (14.0f * scale);
 }
 
 void LookAndFeelOverlay::drawLinearSlider (Graphics& g, int, int, int width, int height,
@@ -497,22 +536,39 @@ void LookAndFeelOverlay::drawTooltip (Graphics& g, const String& text, int width
 }
 
 void LookAndFeelOverlay::drawDocumentWindowTitleBar (DocumentWindow& window, Graphics& g, int w, int h,
-                                                     int titleSpaceX, int, const Image*, bool)
+                                                     int titleSpaceX, int titleSpaceW, const Image*,
+                                                     bool drawTitleTextOnLeft)
 {
-    g.setGradientFill (ColourGradient (Colours::white, 0.0f, (float) scaled (6),
-                                       titleBandBottom, 0.0f, (float) scaled (32), false));
+    // The plug-in's dialog window asks for its title at the left; a centred title is JUCE's
+    // default, which its own windows (the Standalone's) keep, drawn at their own size.
+    const auto s = drawTitleTextOnLeft || ! isStockComponent (window) ? scale : 1.0f;
+
+    g.setGradientFill (ColourGradient (Colours::white, 0.0f, (float) scaledPixels (6, s),
+                                       titleBandBottom, 0.0f, (float) scaledPixels (32, s), false));
     g.fillRect (0, 0, w, 2 * h);
 
     g.setColour (alertBody);
-    g.fillRect (0.5f, 33.0f * scale + 0.5f, (float) jmax (0, w - 2), (float) (2 * h));
+    g.fillRect (0.5f, 33.0f * s + 0.5f, (float) jmax (0, w - 2), (float) (2 * h));
 
-    g.setFont (getBoldFont (16.0f * scale));
-    const int textX = titleSpaceX + scaled (10);
+    const auto font = getBoldFont (16.0f * s);
+    g.setFont (font);
+    const auto& title = window.getName();
+
+    int textX = titleSpaceX + scaledPixels (10, s), textW = w;
+    if (! drawTitleTextOnLeft)
+    {
+        // Centred on the whole bar: buttons that a window puts in its title bar itself (the
+        // Standalone's "Options") are not part of the title space that JUCE passes.
+        textW = jmin (titleSpaceW, (int) std::ceil (font.getStringWidthFloat (title)));
+        textX = jmax (titleSpaceX, (w - textW) / 2);
+        if (textX + textW > titleSpaceX + titleSpaceW)
+            textX = titleSpaceX + titleSpaceW - textW;
+    }
 
     g.setColour (rim);
-    g.drawText (window.getName(), textX, 1, w, h, Justification::centredLeft, true);
+    g.drawText (title, textX, 1, textW, h, Justification::centredLeft, true);
     g.setColour (dialogTitleText);
-    g.drawText (window.getName(), textX, 0, w, h, Justification::centredLeft, true);
+    g.drawText (title, textX, 0, textW, h, Justification::centredLeft, true);
 }
 
 Button* LookAndFeelOverlay::createDocumentWindowButton (int buttonType)

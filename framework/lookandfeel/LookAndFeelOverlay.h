@@ -96,4 +96,15 @@ public:
 protected:
     // drawLabel with the fitted text's minimum horizontal scale as a parameter (1.0: never squeeze).
     void drawFramedLabel (juce::Graphics&, juce::Label&, float minimumHorizontalScale);
+
+    // True for a component that reaches this style only as the default look-and-feel: a part of
+    // JUCE's own windows (the file chooser, the Standalone's window and its settings), since the
+    // plug-in gives its own components style objects of their own. Such parts are laid out in
+    // JUCE's sizes and repainted piecemeal, so they are drawn at scale 1.0, in their own label
+    // fonts and without the label frame. Alert windows, which this style builds, are excluded.
+    bool isStockComponent (const juce::Component&) const;
+
+private:
+    float scaleFor (const juce::Component& c) const { return isStockComponent (c) ? 1.0f : scale; }
+    void paintPanel (juce::Graphics&, bool isHighlighted, bool isDown, juce::Rectangle<float> area, float s);
 };

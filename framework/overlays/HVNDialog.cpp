@@ -4,6 +4,8 @@ HVNDialog::HVNDialog (const juce::String& title)
     : juce::DocumentWindow (title, juce::Colour (0xffeeeeeeu), juce::DocumentWindow::closeButton, true)
 {
     setResizable (false, false);
+    // JUCE centres titles by default; the dialog's title sits at the left of its bar.
+    setTitleBarTextCentred (false);
 }
 
 HVNDialog::~HVNDialog()

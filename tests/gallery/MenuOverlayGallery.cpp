@@ -383,6 +383,8 @@ TEST (MenuOverlayGallery, DialogTitleBar)
         DocumentWindow window ("Share preset", Colour (0xffeeeeee), DocumentWindow::closeButton, false);
         window.setLookAndFeel (&lf);
         window.setUsingNativeTitleBar (false);
+        // As the dialog window asks for it: JUCE centres titles by default.
+        window.setTitleBarTextCentred (false);
         window.setTitleBarHeight (scaledPixels (30, scale));
         window.setSize (scaledPixels (320, scale), scaledPixels (90, scale));
         window.lookAndFeelChanged();

@@ -182,11 +182,19 @@ TEST (OverlayFrameGallery, ParameterWidgets)
         name.setSize (px (200), px (26));
 
         juce::Array<juce::Component*> cells { &rotary, &linear, &combo, &subMenu, &name };
+        // Widgets of the plug-in get a style object of their own, as the overlays give theirs;
+        // what draws through the default one is drawn as JUCE's own windows are.
+        LookAndFeelOverlay widgetStyle;
+        widgetStyle.scale = scale;
+        for (auto* cell : cells)
+            cell->setLookAndFeel (&widgetStyle);
         const auto sheet = hvntest::gallerySheet (
             cells, { "rotary slider (+12.0 dB)", "bar slider", "combo slider", "sub-menu button", "name field" }, 3,
             juce::Colour (0xff808080u));
         hvntest::writeGalleryPng ("parameter-widgets", scale, sheet);
         EXPECT_TRUE (hvntest::imageHasContent (sheet));
+        for (auto* cell : cells)
+            cell->setLookAndFeel (nullptr);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "framework/overlays/HVNDialog.h"
 
 #include "../MessagePump.h"
+#include "support/TextProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,25 @@ TEST (HVNDialog, TitleBarFollowsTheScaleFromTheFirstCall)
         EXPECT_EQ (dialog.getTitleBarHeight(), row.titleBar);
         EXPECT_EQ (dialog.getOverlayLookAndFeel().scale, row.scale);
     }
+}
+
+// JUCE centres window titles; the dialog window asks for its title at the left, after the
+// title space's start (6) and int(10.5 x scale), with the default overlay style drawing it.
+TEST (HVNDialog, TitleStaysAtTheLeft)
+{
+    LookAndFeelOverlay look;
+    juce::LookAndFeel::setDefaultLookAndFeel (&look);
+    for (auto s : { 1.0f, 1.5f })
+    {
+        look.scale = s;
+        HVNDialog dialog ("SETTINGS");
+        dialog.setScale (s);
+        dialog.setSize (500, 300);
+        const auto title = textprobe::find (textprobe::record (dialog), "SETTINGS");
+        ASSERT_FALSE (title.empty());
+        EXPECT_NEAR (title.front().position.x, 6.0f + (float) (int) (10.5f * s), 1.5f) << s;
+    }
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }
 
 TEST (HVNDialog, SetScaleWithTheAppliedScaleChangesNothing)
