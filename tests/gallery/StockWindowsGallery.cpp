@@ -18,8 +18,14 @@ struct OverlayDefaults
     {
         look.scale = s;
         juce::LookAndFeel::setDefaultLookAndFeel (&look);
+        // Fonts found under another default keep their typeface otherwise.
+        juce::Typeface::clearTypefaceCache();
     }
-    ~OverlayDefaults() { juce::LookAndFeel::setDefaultLookAndFeel (nullptr); }
+    ~OverlayDefaults()
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+        juce::Typeface::clearTypefaceCache();
+    }
     LookAndFeelOverlay look;
 };
 

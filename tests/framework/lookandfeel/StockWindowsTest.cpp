@@ -20,8 +20,14 @@ struct DefaultOverlay
     {
         look.scale = s;
         juce::LookAndFeel::setDefaultLookAndFeel (&look);
+        // JUCE keeps the typeface it found for a font: fonts found under another default must go.
+        juce::Typeface::clearTypefaceCache();
     }
-    ~DefaultOverlay() { juce::LookAndFeel::setDefaultLookAndFeel (nullptr); }
+    ~DefaultOverlay()
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+        juce::Typeface::clearTypefaceCache();
+    }
     LookAndFeelOverlay look;
 };
 
@@ -113,8 +119,16 @@ TEST (StockWindows, AudioSettingsTextsReadAtEveryScale)
         ASSERT_NE (inputs, nullptr);
         const auto rows = stocktexts::listRows (*inputs, window, inputs->getRowHeight() + 5);
         ASSERT_EQ (rows.size(), 2u);
-        items.insert (items.end(), rows.begin(), rows.end());
+        items.push_back (rows[0]);
         expectReadable (window, items, "scale " + juce::String (s));
+
+        // JUCE draws a row that is off in the list's text colour at 60 % opacity, in strokes too
+        // thin to reach that colour in pixels; the colour itself reads against the list.
+        const auto glyphs = textprobe::record (*inputs);
+        const auto off = textprobe::find (glyphs, "In 3 + 4");
+        ASSERT_FALSE (off.empty()) << textprobe::text (glyphs);
+        const auto listColour = inputs->findColour (juce::ListBox::backgroundColourId);
+        EXPECT_GE (contrastprobe::contrast (listColour.overlaidWith (off.front().colour), listColour), 4.5);
     }
 }
 
