@@ -100,7 +100,7 @@ protected:
     // True for a component that reaches this style only as the default look-and-feel: a part of
     // JUCE's own windows (the file chooser, the Standalone's window and its settings), since the
     // plug-in gives its own components style objects of their own. Such parts are laid out in
-    // JUCE's sizes and repainted piecemeal, so they are drawn at scale 1.0, in their own label
+    // JUCE's sizes and repainted in parts, so they are drawn at scale 1.0, in their own label
     // fonts and without the label frame. Alert windows, which this style builds, are excluded.
     bool isStockComponent (const juce::Component&) const;
 
