@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
 #include <type_traits>
 
@@ -102,15 +101,12 @@ protected:
 
     void openAt (const char* scale)
     {
-        editor.reset();
         TearDown();
         SetUp();
         set ("ui_scale", "scale", scale);
         editor = makeEditor (*processor);
         editor->frameTick();
-        const float s = editor->uiScale;
-        const auto r = [s] (int n) { return (int) std::floor ((float) n * s + 0.5f); };
-        put = { r (90), r (300) };
+        put = { editor->r (90), editor->r (300) };
         editor->setLegendPosition (put.x, put.y);
         ASSERT_EQ (editor->legendPanel.getPosition(), put);
         editor->legendPanel.expandButton.setToggleState (true, juce::sendNotificationSync);
