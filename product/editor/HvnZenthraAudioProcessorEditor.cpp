@@ -52,7 +52,53 @@ void Logo::paint (juce::Graphics& g)
 //==============================================================================
 ResizeHandle::ResizeHandle() : juce::Button ({})
 {
-    setInterceptsMouseClicks (false, false);
+    // A press here is a press on the plot: the keyboard focus goes where that one sends it.
+    setWantsKeyboardFocus (false);
+    setMouseClickGrabsKeyboardFocus (false);
+    setMouseCursor (juce::MouseCursor::BottomRightCornerResizeCursor);
+}
+
+// Not the button's own handling: the grip draws the same in every state and triggers nothing.
+void ResizeHandle::mouseMove (const juce::MouseEvent& e)
+{
+    if (pressTarget != nullptr)
+        pressTarget->mouseMove (e.getEventRelativeTo (pressTarget));
+}
+
+void ResizeHandle::mouseEnter (const juce::MouseEvent& e)
+{
+    if (pressTarget != nullptr)
+        pressTarget->mouseEnter (e.getEventRelativeTo (pressTarget));
+}
+
+void ResizeHandle::mouseExit (const juce::MouseEvent& e)
+{
+    if (pressTarget != nullptr)
+        pressTarget->mouseExit (e.getEventRelativeTo (pressTarget));
+}
+
+void ResizeHandle::mouseDown (const juce::MouseEvent& e)
+{
+    if (pressTarget != nullptr)
+        pressTarget->mouseDown (e.getEventRelativeTo (pressTarget));
+}
+
+void ResizeHandle::mouseDrag (const juce::MouseEvent& e)
+{
+    if (pressTarget != nullptr)
+        pressTarget->mouseDrag (e.getEventRelativeTo (pressTarget));
+}
+
+void ResizeHandle::mouseUp (const juce::MouseEvent& e)
+{
+    if (pressTarget != nullptr)
+        pressTarget->mouseUp (e.getEventRelativeTo (pressTarget));
+}
+
+void ResizeHandle::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    if (pressTarget != nullptr)
+        pressTarget->mouseDoubleClick (e.getEventRelativeTo (pressTarget));
 }
 
 void ResizeHandle::paintButton (juce::Graphics& g, bool, bool)
@@ -107,7 +153,7 @@ HvnZenthraAudioProcessorEditor::HvnZenthraAudioProcessorEditor (HvnZenthraAudioP
     legendPanel.setEditor (this);
     lastMaskingTime = juce::Time::getMillisecondCounterHiRes();
 
-    display.plot.addAndMakeVisible (resizeHandle);
+    resizeHandle.pressTarget = this;
     legendPanel.backgroundColour = display.plot.backgroundColour;
 
     formatManager.registerBasicFormats();
@@ -115,6 +161,8 @@ HvnZenthraAudioProcessorEditor::HvnZenthraAudioProcessorEditor (HvnZenthraAudioP
     display.setRange (true, false, -180.0f, 20.0f, 4.0f, 198000.0f);
 
     display.plot.addAndMakeVisible (legendPanel);
+    // Above the legend: a legend moved over the corner must leave the grip reachable.
+    display.plot.addAndMakeVisible (resizeHandle);
     display.plot.addAndMakeVisible (logo);
 
     for (int n = 0; n < PlotLegendPanel::rowCount; ++n)

@@ -32,7 +32,10 @@ public:
     void setScale (float newScale) override;
 };
 
-// The grip drawn in the plot's lower right corner; the resize itself is the editor's.
+// The grip drawn in the plot's lower right corner; the resize itself is the editor's. It lies
+// above the legend and takes the mouse itself, so that a legend moved into the corner never
+// covers it: each event goes on to `pressTarget` (the editor) in that component's coordinates,
+// as a press on the plot would reach it.
 class ResizeHandle : public juce::Button
 {
 public:
@@ -40,8 +43,17 @@ public:
     void paintButton (juce::Graphics& g, bool highlighted, bool down) override;
     void resized() override {}
 
+    void mouseMove (const juce::MouseEvent& e) override;
+    void mouseEnter (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent& e) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    void mouseDoubleClick (const juce::MouseEvent& e) override;
+
     float scale = 1.0f;
     bool flag = false;
+    juce::Component* pressTarget = nullptr;
 };
 
 // The placeholder left in the host's window while the editor is full screen. Only made under

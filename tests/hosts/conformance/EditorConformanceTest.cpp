@@ -1,8 +1,8 @@
 // The plug-in's editor as a host drives it, for every format, through JUCE's hosting classes
 // with the editor on the X display: opened and closed while audio runs, two instances at once,
 // the host's scale factor, the window's size and legend saved with the editor open and kept
-// through a host's passing 1x1 size, and the plug-in closed with its editor open. Runs under
-// Xvfb (the test run provides one).
+// through a host's passing 1x1 size, the resize grip under the legend, and the plug-in closed
+// with its editor open. Runs under Xvfb (the test run provides one).
 #include "hosts/EditorHosting.h"
 #include "hosts/PluginLoading.h"
 
@@ -309,6 +309,89 @@ void windowStateSavedWithEditorOpen (const Format& format)
     hvntest::closeEditor (editor);
 }
 
+// The mean brightness (0..255) of an area of the screen.
+double meanBrightness (juce::Rectangle<int> area)
+{
+    const auto picture = hvntest::grabScreen (area);
+    if (! picture.isValid())
+        return -1.0;
+    double sum = 0.0;
+    for (int y = 0; y < picture.getHeight(); ++y)
+        for (int x = 0; x < picture.getWidth(); ++x)
+            sum += picture.getPixelAt (x, y).getPerceivedBrightness() * 255.0;
+    return sum / (double) (picture.getWidth() * picture.getHeight());
+}
+
+// A user's drags through the X server with the legend over the resize grip: the legend by its
+// title row as far into the lower right corner as it goes (it stays inside the plot, its corner
+// on the window's), then the grip; then the legend opened by its wrench button, and the grip
+// again. Each grip drag resizes the window, and the legend follows the corner.
+void gripResizesUnderTheLegend (const Format& format)
+{
+    auto loaded = load (format);
+    ASSERT_TRUE (loaded);
+    auto editor = openEditor (*loaded.instance);
+    ASSERT_NE (editor, nullptr);
+    ASSERT_EQ (sizeOf (*editor), "680x539");
+    const auto origin = editor->getScreenPosition();
+    const auto current = [&] { return windowState (savedState (*loaded.instance)); };
+    const auto picture = [&] (const char* name)
+    {
+        const auto file = juce::File (QUILLO_HOST_PICTURES).getChildFile (juce::String ("grip-under-legend-")
+                                                                          + format.name + "-" + name + ".png");
+        EXPECT_TRUE (hvntest::writePng (hvntest::grabScreen (editor->getScreenBounds()), file));
+    };
+
+    // Stored as far as the position is kept: W - 200 and the plot's height - 100.
+    const auto inTheCorner = [&] { return current().legendLeft == "480.0" && current().legendTop == "410.0"; };
+    for (int attempt = 0; attempt < 3 && ! inTheCorner(); ++attempt)
+    {
+        ASSERT_TRUE (hvntest::dragMouse (origin + juce::Point<int> (240, 348), origin + juce::Point<int> (840, 648), inTheCorner))
+            << "no X test extension";
+        pump (200);
+    }
+    ASSERT_TRUE (inTheCorner()) << "the legend did not follow the drag: " << current().legendLeft << ", " << current().legendTop;
+    picture ("closed");
+
+    const auto dragGrip = [&] (juce::Point<int> by)
+    {
+        const auto before = sizeOf (*editor);
+        const auto wanted = juce::String (editor->getWidth() + by.x) + "x" + juce::String (editor->getHeight() + by.y);
+        for (int attempt = 0; attempt < 3 && sizeOf (*editor) == before; ++attempt)
+        {
+            const auto corner = editor->getScreenBounds().getBottomRight() - juce::Point<int> (4, 4);
+            ASSERT_TRUE (hvntest::dragMouse (corner, corner + by, [&] { return sizeOf (*editor) == wanted; }));
+            pump (200);
+        }
+        EXPECT_NE (sizeOf (*editor), before) << "the grip under the legend did not resize the window";
+        EXPECT_EQ (current().width + "x" + current().height, sizeOf (*editor));
+    };
+    dragGrip ({ 120, 60 });
+    const int W = editor->getWidth(), H = editor->getHeight();
+    EXPECT_EQ (current().legendLeft.getIntValue(), W - 200) << "the legend keeps its distance to the corner";
+
+    // Opened, the legend covers an area of the plot left of the closed one, which turns lighter.
+    // Its wrench sits 19 pixels left of the closed legend's right edge (which has followed the
+    // corner) and 19 below its top; the legend is 94 pixels high with one plot line and 26 more
+    // for each further one, so the wrench is looked for as a user would, from one line up.
+    const juce::Rectangle<int> leftOfClosed (W - 500, H - 200, 200, 80);
+    const double plotBrightness = meanBrightness (leftOfClosed + origin);
+    const auto isOpen = [&] { return meanBrightness (leftOfClosed + origin) >= plotBrightness + 8.0; };
+    for (int attempt = 0; attempt < 2 && ! isOpen(); ++attempt)
+        for (int lines = 1; lines <= 4 && ! isOpen(); ++lines)
+        {
+            const auto wrench = origin + juce::Point<int> (W - 19, H - (94 + 26 * (lines - 1)) + 19);
+            ASSERT_TRUE (hvntest::dragMouse (wrench, wrench));
+            hvntest::pumpUntil (isOpen, 1000);
+        }
+    ASSERT_TRUE (isOpen()) << "the wrench did not open the legend (" << plotBrightness << " -> "
+                           << meanBrightness (leftOfClosed + origin) << ")";
+    picture ("open");
+    dragGrip ({ 100, 50 });
+    picture ("open-resized");
+    hvntest::closeEditor (editor);
+}
+
 // GTK gives an embedded view a passing 1x1 size while a host opens it: the plug-in's window is
 // resized under it, then given its size back. The stored legend and window stay as they were,
 // and the state saved afterwards carries them.
@@ -402,6 +485,7 @@ const Check checks[] = {
     { "EditorScaleRoundTrip", scaleRoundTrip },
     { "WindowStateSavedWithEditorOpen", windowStateSavedWithEditorOpen },
     { "PassingTinySizeKeepsTheWindowState", passingTinySizeKeepsTheWindowState },
+    { "GripResizesUnderTheLegend", gripResizesUnderTheLegend },
     { "CloseWithEditorOpen", closeWithEditorOpen },
     { "CloseWhileTheWindowsAreConfigured", closeWhileTheWindowsAreConfigured },
 };

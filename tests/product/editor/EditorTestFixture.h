@@ -91,4 +91,39 @@ protected:
     std::unique_ptr<HvnZenthraAudioProcessor> processor;
 };
 
+// An editor at one scale whose open legend is pushed in from where it was put: at its default
+// place the open panel runs past the plot's bottom and is shown higher up. What happens to it
+// next must start from `put`, never from `seen`.
+class PushedInLegendTest : public ProductEditorTest
+{
+protected:
+    static constexpr const char* scales[] = { "1.0", "1.25", "1.5" };
+
+    void openAt (const char* scale)
+    {
+        TearDown();
+        SetUp();
+        set ("ui_scale", "scale", scale);
+        editor = makeEditor (*processor);
+        editor->frameTick();
+        put = { editor->r (90), editor->r (300) };
+        editor->setLegendPosition (put.x, put.y);
+        ASSERT_EQ (editor->legendPanel.getPosition(), put);
+        editor->legendPanel.expandButton.setToggleState (true, juce::sendNotificationSync);
+        ASSERT_TRUE (editor->legendPanel.isExpanded());
+        seen = editor->legendPanel.getBounds();
+        ASSERT_LT (seen.getY(), put.y) << "the open legend is not pushed in";
+    }
+
+    void TearDown() override
+    {
+        editor.reset();
+        ProductEditorTest::TearDown();
+    }
+
+    std::unique_ptr<HvnZenthraAudioProcessorEditor> editor;
+    juce::Point<int> put;
+    juce::Rectangle<int> seen;
+};
+
 } // namespace editortest21

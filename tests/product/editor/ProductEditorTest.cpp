@@ -29,6 +29,29 @@ juce::MouseEvent mouseAt (juce::Component& c, int x, int y, juce::ModifierKeys m
                              juce::Time::getCurrentTime(), clicks, false);
 }
 
+// A left press at `from` and a drag to `to` (the editor's coordinates), delivered as JUCE does:
+// to the component the press lands on, in that component's coordinates at each event (which
+// move as it moves). Returns that component.
+juce::Component* pressAndDrag (juce::Component& editor, juce::Point<int> from, juce::Point<int> to)
+{
+    auto* hit = editor.getComponentAt (from);
+    if (hit == nullptr)
+        return nullptr;
+    auto& source = *juce::Desktop::getInstance().getMouseSource (0);
+    const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    const auto now = juce::Time::getCurrentTime();
+    const auto event = [&] (juce::Point<int> at)
+    {
+        return juce::MouseEvent (source, hit->getLocalPoint (&editor, at).toFloat(), left, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                 hit, hit, now, hit->getLocalPoint (&editor, from).toFloat(), now, 1, false);
+    };
+    hit->mouseDown (event (from));
+    for (int step = 1; step <= 4; ++step)
+        hit->mouseDrag (event (from + (to - from) * step / 4));
+    hit->mouseUp (event (to));
+    return hit;
+}
+
 class FakeClipboard : public hvn::Clipboard
 {
 public:
@@ -506,6 +529,78 @@ TEST_F (ProductEditorTest, MousePressesResizeInspectAndHold)
     }
 }
 
+// The grip lies above the legend: wherever the legend is, open or closed, at each scale, a press
+// anywhere in the grip's square lands on the grip and its drag resizes the window. The legend
+// over the corner keeps its own buttons and its drag.
+TEST_F (ProductEditorTest, TheGripResizesWhereverTheLegendIs)
+{
+    for (const char* scale : { "1.0", "1.25", "1.5" })
+    {
+        TearDown();
+        SetUp();
+        set ("ui_scale", "scale", scale);
+        auto editor = makeEditor (*processor);
+        editor->setVisible (true); // what a press can land on is found among visible components
+        for (int tick = 0; tick < 6; ++tick) // until the curtain of the first ticks has gone
+            editor->frameTick();
+        auto& legend = editor->legendPanel;
+        auto& grip = editor->resizeHandle;
+        const auto smallest = editor->getMinimumEditorSize();
+        const auto inEditor = [&] (const juce::Component& c) { return editor->getLocalArea (c.getParentComponent(), c.getBounds()); };
+
+        struct Case
+        {
+            const char* what;
+            bool open, dragged;
+        };
+        const Case cases[] = {
+            { "closed, dragged into the corner", false, true },
+            { "open, dragged into the corner", true, true },
+            { "open at its default place", true, false },
+        };
+        for (const auto& c : cases)
+        {
+            for (const bool lowerRight : { false, true })
+            {
+                SCOPED_TRACE (juce::String (scale) + ", " + c.what + (lowerRight ? ", grip's last pixel" : ", grip's first pixel"));
+                editor->setEditorSize (smallest.x, smallest.y, false);
+                editor->setLegendPosition (editor->r (90), editor->r (300));
+                legend.expandButton.setToggleState (c.open, juce::sendNotificationSync);
+                if (c.dragged)
+                {
+                    const auto header = inEditor (legend).getTopLeft() + juce::Point<int> (editor->r (100), editor->r (15));
+                    ASSERT_EQ (pressAndDrag (*editor, header, header + juce::Point<int> (2000, 2000)), &legend);
+                    EXPECT_EQ (inEditor (legend).getBottomRight(), editor->getLocalBounds().getBottomRight());
+                }
+                const auto square = inEditor (grip);
+                ASSERT_EQ (square.getWidth(), editor->r (16));
+                ASSERT_EQ (square.getBottomRight(), editor->getLocalBounds().getBottomRight());
+                ASSERT_TRUE (inEditor (legend).contains (square)) << "the legend does not cover the grip";
+
+                const auto press = lowerRight ? square.getBottomRight() - juce::Point<int> (1, 1) : square.getTopLeft();
+                ASSERT_EQ (editor->getComponentAt (press), &grip);
+                EXPECT_TRUE (grip.getMouseCursor() == juce::MouseCursor::BottomRightCornerResizeCursor);
+                const auto before = legend.getBounds();
+                pressAndDrag (*editor, press, press + juce::Point<int> (40, 30));
+                EXPECT_EQ (editor->getWidth(), smallest.x + 40);
+                EXPECT_EQ (editor->getHeight(), smallest.y + 30);
+                EXPECT_FALSE (editor->resizing);
+                // The legend near the corner keeps its distance to it (here: none).
+                EXPECT_EQ (legend.getBounds(), before + juce::Point<int> (40, 30));
+
+                // The legend's own buttons and its drag still work over the corner.
+                EXPECT_EQ (editor->getComponentAt (inEditor (legend.expandButton).getCentre()), &legend.expandButton);
+                auto& lowest = c.open ? static_cast<juce::Component&> (legend.analyserButton) : legend.weightingButton;
+                EXPECT_EQ (editor->getComponentAt (inEditor (lowest).getCentre()), &lowest);
+                const auto header = inEditor (legend).getTopLeft() + juce::Point<int> (editor->r (100), editor->r (15));
+                const auto moved = legend.getPosition() - juce::Point<int> (50, 40);
+                EXPECT_EQ (pressAndDrag (*editor, header, header - juce::Point<int> (50, 40)), &legend);
+                EXPECT_EQ (legend.getPosition(), moved);
+            }
+        }
+    }
+}
+
 // The cursor over the editor names the resize its press would start, and none in full screen.
 TEST_F (ProductEditorTest, CursorShowsTheResizeArea)
 {
@@ -653,6 +748,43 @@ TEST_F (ProductEditorTest, TheOpenLegendStaysInsideThePlot)
         editor->setEditorSize (W, H + r (100), false);
         EXPECT_EQ (legend.getPosition(), juce::Point<int> (r (90), r (300)));
         legend.setExpanded (false);
+    }
+}
+
+// A plot shown or hidden by its row's tick lays the open legend out again from where it was put:
+// closing it afterwards puts it back there.
+TEST_F (PushedInLegendTest, ShowingOrHidingAPlotKeepsWhereItWasPut)
+{
+    for (const char* scale : scales)
+    {
+        SCOPED_TRACE (scale);
+        ASSERT_NO_FATAL_FAILURE (openAt (scale));
+        auto& legend = editor->legendPanel;
+        auto& tick = legend.rows[1].visibleToggle;
+        for (const bool shown : { true, false })
+        {
+            tick.setToggleState (shown, juce::dontSendNotification);
+            editor->buttonClicked (&tick);
+            editor->frameTick();
+            ASSERT_EQ (editor->display.layers[1]->shown.load(), shown);
+            EXPECT_EQ (legend.getBounds(), seen) << (shown ? "shown" : "hidden");
+        }
+        legend.expandButton.setToggleState (false, juce::sendNotificationSync);
+        EXPECT_EQ (legend.getPosition(), put);
+    }
+}
+
+// "Use This Plugin's Size As New Default" keeps where the legend was put, not where it is seen.
+TEST_F (PushedInLegendTest, SizeAsNewDefaultStoresWhereItWasPut)
+{
+    for (const char* scale : scales)
+    {
+        SCOPED_TRACE (scale);
+        ASSERT_NO_FATAL_FAILURE (openAt (scale));
+        editor->handleMenuResult (60001, editor.get());
+        const float s = editor->uiScale;
+        EXPECT_EQ (setting (processor->controller, "custom_default_legend_pos", "x"), juce::String ((float) put.x / s));
+        EXPECT_EQ (setting (processor->controller, "custom_default_legend_pos", "y"), juce::String ((float) put.y / s));
     }
 }
 

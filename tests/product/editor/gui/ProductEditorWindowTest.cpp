@@ -155,6 +155,41 @@ TEST_F (ProductEditorTest, FullScreenShiftsTheLegendAndLeavingRestoresIt)
     host.removeFromDesktop();
 }
 
+// Full screen moves an open legend that is pushed in from where it was put, not from where it is
+// seen: closing it there shows it at its place plus the growth; leaving full screen puts it back.
+TEST_F (PushedInLegendTest, FullScreenMovesItFromWhereItWasPut)
+{
+    for (const char* scale : scales)
+    {
+        SCOPED_TRACE (scale);
+        ASSERT_NO_FATAL_FAILURE (openAt (scale));
+        juce::Component host;
+        showInHostWindow (host, *editor);
+        pumpUntil ([] { return false; }, 100);
+        auto& legend = editor->legendPanel;
+        const int W = editor->getWidth(), H = editor->getHeight();
+
+        editor->enterFullScreen();
+        ASSERT_TRUE (editor->fullScreen);
+        const juce::Point<int> growth (editor->getWidth() - W, editor->getHeight() - H);
+        ASSERT_GT (growth.x, 0);
+        ASSERT_GT (growth.y, 0);
+        const auto plot = editor->display.plot.getLocalBounds();
+        EXPECT_TRUE (plot.contains (legend.getBounds()));
+
+        legend.expandButton.setToggleState (false, juce::sendNotificationSync);
+        const auto closed = legend.getBounds();
+        EXPECT_EQ (closed.getX(), put.x + growth.x);
+        EXPECT_EQ (closed.getY(), juce::jmin (put.y + growth.y, plot.getBottom() - closed.getHeight()));
+        EXPECT_GT (closed.getY(), seen.getY() + growth.y) << "moved from where it was seen";
+
+        editor->exitFullScreen();
+        EXPECT_EQ (legend.getPosition(), put);
+        editor.reset();
+        host.removeFromDesktop();
+    }
+}
+
 // While the host is in the background full screen is suspended; when it comes back, full
 // screen is set up anew (kiosk mode included, which the host may have taken meanwhile).
 TEST_F (ProductEditorTest, FullScreenSuspendsAndResumesWithTheHost)
