@@ -374,7 +374,7 @@ int FasterFFTAnalyzerProcessor<T>::fftSizeFor (double sampleRate, double resolut
 template <typename T>
 int FasterFFTAnalyzerProcessor<T>::getFftSize() const noexcept
 {
-    return longStage.size;
+    return fftSize.load (std::memory_order_relaxed);
 }
 
 template <typename T>
@@ -390,6 +390,7 @@ bool FasterFFTAnalyzerProcessor<T>::configure (std::uint32_t overlap, std::int32
     requestHandled = std::max (requestHandled, requestSequence.load (std::memory_order_acquire) & ~std::uint64_t (1));
     binWidth.store (sampleRate / n);
     bool ok = longStage.prepare (n, (int) overlap, windowKind);
+    fftSize.store (longStage.size, std::memory_order_relaxed);
 
     const juce::ScopedLock outLock (outputLock);
     const auto half = (size_t) (n / 2);
@@ -437,13 +438,14 @@ void FasterFFTAnalyzerProcessor<T>::requestConfigure (std::uint32_t overlap, std
 {
     const auto s = requestSequence.load (std::memory_order_relaxed);
     requestSequence.store (s + 1, std::memory_order_relaxed);
-    std::atomic_thread_fence (std::memory_order_release);
-    requestedOverlap.store (overlap, std::memory_order_relaxed);
-    requestedWindowKind.store (windowKind, std::memory_order_relaxed);
-    requestedSecondFft.store (secondFft, std::memory_order_relaxed);
-    requestedDcLevel.store (dcLevel, std::memory_order_relaxed);
-    requestedSampleRate.store (sampleRate, std::memory_order_relaxed);
-    requestedResolution.store (resolution, std::memory_order_relaxed);
+    // Released field by field (no fences, which ThreadSanitizer cannot follow): a reader that
+    // sees any of them also sees the odd sequence stored before it.
+    requestedOverlap.store (overlap, std::memory_order_release);
+    requestedWindowKind.store (windowKind, std::memory_order_release);
+    requestedSecondFft.store (secondFft, std::memory_order_release);
+    requestedDcLevel.store (dcLevel, std::memory_order_release);
+    requestedSampleRate.store (sampleRate, std::memory_order_release);
+    requestedResolution.store (resolution, std::memory_order_release);
     requestSequence.store (s + 2, std::memory_order_release);
 }
 
@@ -464,13 +466,12 @@ void FasterFFTAnalyzerProcessor<T>::applyConfigureRequest()
             juce::Thread::yield(); // a request is being written
             continue;
         }
-        const auto overlap = requestedOverlap.load (std::memory_order_relaxed);
-        const auto windowKind = requestedWindowKind.load (std::memory_order_relaxed);
-        const bool secondFft = requestedSecondFft.load (std::memory_order_relaxed);
-        const bool dcLevel = requestedDcLevel.load (std::memory_order_relaxed);
-        const double sampleRate = requestedSampleRate.load (std::memory_order_relaxed);
-        const double resolution = requestedResolution.load (std::memory_order_relaxed);
-        std::atomic_thread_fence (std::memory_order_acquire);
+        const auto overlap = requestedOverlap.load (std::memory_order_acquire);
+        const auto windowKind = requestedWindowKind.load (std::memory_order_acquire);
+        const bool secondFft = requestedSecondFft.load (std::memory_order_acquire);
+        const bool dcLevel = requestedDcLevel.load (std::memory_order_acquire);
+        const double sampleRate = requestedSampleRate.load (std::memory_order_acquire);
+        const double resolution = requestedResolution.load (std::memory_order_acquire);
         if (requestSequence.load (std::memory_order_relaxed) != s)
             continue;
         configure (overlap, windowKind, secondFft, dcLevel, sampleRate, resolution);

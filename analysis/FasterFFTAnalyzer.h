@@ -253,6 +253,9 @@ private:
 
     FftStage<T> longStage;
     std::atomic<double> binWidth { 0.0 };
+    // The long stage's size for other threads: the analyser's thread resizes the stage while
+    // they read (a request from the audio thread is made there).
+    std::atomic<int> fftSize { 0 };
     juce::CriticalSection inputLock;
     bool dcLevelOn = false;
     std::vector<T> dcRing;

@@ -3,7 +3,7 @@
 using namespace juce::gl;
 
 //==============================================================================
-PlotVertexBuffer::PlotVertexBuffer (Kind k, juce::OpenGLContext* c) : kind (k), context (c)
+PlotVertexBuffer::PlotVertexBuffer (Kind k, OpenGLPlot* p) : kind (k), plot (p)
 {
 }
 
@@ -25,8 +25,8 @@ void PlotVertexBuffer::publish()
     filling->ready = true;
     filling = shared.exchange (filling, std::memory_order_acq_rel);
     uploadPending = true;
-    if (context != nullptr)
-        context->triggerRepaint();
+    if (plot != nullptr)
+        plot->requestFrame();
 }
 
 void PlotVertexBuffer::setLines (const std::vector<Segment>& segments)
@@ -286,8 +286,16 @@ void OpenGLPlot::setMousePosition (juce::Point<float> position, bool inside)
 }
 
 //==============================================================================
+void OpenGLPlot::requestFrame()
+{
+    if (initialisingThread.load() != std::this_thread::get_id())
+        openGLContext.triggerRepaint();
+}
+
 void OpenGLPlot::initialise()
 {
+    initialisingThread = std::this_thread::get_id();
+    const juce::ScopeGuard initialised { [this] { initialisingThread = std::thread::id(); } };
     const juce::ScopedLock sl (lock);
 
     for (auto* layer : layers)
@@ -298,7 +306,7 @@ void OpenGLPlot::initialise()
     textureDirty = dataImage.isValid();
 
     for (int i = 0; i < 2; ++i)
-        lineSets.add (new PlotVertexBuffer (PlotVertexBuffer::Kind::lines, &openGLContext));
+        lineSets.add (new PlotVertexBuffer (PlotVertexBuffer::Kind::lines, this));
 
     buildGrid();
 
@@ -306,7 +314,7 @@ void OpenGLPlot::initialise()
     {
         if (*quad != nullptr)
             (*quad)->release();
-        *quad = std::make_unique<PlotVertexBuffer> (PlotVertexBuffer::Kind::triangles, &openGLContext);
+        *quad = std::make_unique<PlotVertexBuffer> (PlotVertexBuffer::Kind::triangles, this);
         (*quad)->setFullScreenQuad();
     }
 

@@ -9,7 +9,10 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
+
+class OpenGLPlot;
 
 // One GPU buffer pair fed through a triple buffer: one writer (message thread, or the render
 // thread for a quad) publishes geometry, the render thread uploads it. Each slot carries its own
@@ -29,8 +32,9 @@ public:
         float x1, y1, x2, y2;
     };
 
-    // The GL buffers are made by the first upload (render thread); context may be null.
-    PlotVertexBuffer (Kind kind, juce::OpenGLContext* context);
+    // The GL buffers are made by the first upload (render thread). Each publish asks the plot
+    // for a frame; plot may be null.
+    PlotVertexBuffer (Kind kind, OpenGLPlot* plot);
     // Never touches GL: release() deletes the GL buffers.
     ~PlotVertexBuffer();
 
@@ -69,7 +73,7 @@ private:
     void publish();
 
     Kind kind;
-    juce::OpenGLContext* context;
+    OpenGLPlot* plot;
     GLuint vertexBuffer = 0, indexBuffer = 0;
     Slot slots[3];
     Slot* filling = &slots[0];
@@ -183,7 +187,10 @@ public:
     // The mouse relative to the plot and whether it lies within the plot's bounds.
     void setMousePosition (juce::Point<float> position, bool inside);
 
-    void requestFrame() { openGLContext.triggerRepaint(); }
+    // Any thread. Inside initialise it asks for nothing: JUCE's attachTo starts the render
+    // thread before it stores the attachment that triggerRepaint reads, and the attach paints
+    // the first frame itself.
+    void requestFrame();
 
     // Builds one program; on success replaces *program, *attributes and *uniforms, otherwise
     // leaves them as they were. Returns whether the build succeeded.
@@ -232,6 +239,9 @@ public:
 
 protected:
     void deleteGpuResources();
+
+    // The render thread while it runs initialise.
+    std::atomic<std::thread::id> initialisingThread {};
 
     ShaderResourceLookup shaderLookup = nullptr;
 

@@ -71,10 +71,10 @@ Parameter::Parameter (const juce::String& idSpec, const juce::String& nameIn, co
     name = nameIn.isEmpty() ? idSpec : nameIn;
     unit = unitIn;
 
-    value = defaultValue = initialDefault = defaultIn;
+    defaultValue = initialDefault = defaultIn;
     decimals = decimalsIn;
     flags = flagsIn;
-    value = clampTo (minimum, maximum, value);
+    value = clampTo (minimum, maximum, defaultIn);
 
     if (specialTextArgument.isNotEmpty())
     {
@@ -117,7 +117,7 @@ float Parameter::getNormalisedValue() const
     float hi = valueToNormalised (displayMaximum);
     if ((flags & inverted) != 0)
         std::swap (lo, hi);
-    return std::min (hi, std::max (lo, normalisedValue));
+    return std::min (hi, std::max (lo, normalisedValue.load()));
 }
 
 void Parameter::setNormalisedValue (bool force, int mask, float n)

@@ -144,11 +144,12 @@ protected:
     juce::String maximumText;
     juce::String centreText;
     int flags = 0;
-    float normalisedValue = 0.0f;
+    // Set under the controller's lock, read by the audio thread without it.
+    std::atomic<float> normalisedValue { 0.0f };
     // Raised and cleared from the host, editor and audio threads without a common lock.
     std::atomic<uint32_t> changeBits { 0 };
     juce::Array<double> snapPoints;
-    double value = 0.0;
+    std::atomic<double> value { 0.0 };
 };
 
 // Returned by the parameter lists for every index outside the list. Never destroyed.

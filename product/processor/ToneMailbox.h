@@ -27,11 +27,12 @@ public:
         const auto before = sequence.load (std::memory_order_acquire);
         if (before == taken || (before & 1u) != 0)
             return false;
+        // Each field acquired (no fences, which ThreadSanitizer cannot follow): a field a post in
+        // progress wrote brings that post's odd sequence with it, so the check below sees it.
         Command c;
-        c.stop = stop.load (std::memory_order_relaxed);
-        c.frequency = frequency.load (std::memory_order_relaxed);
-        c.levelDb = levelDb.load (std::memory_order_relaxed);
-        std::atomic_thread_fence (std::memory_order_acquire);
+        c.stop = stop.load (std::memory_order_acquire);
+        c.frequency = frequency.load (std::memory_order_acquire);
+        c.levelDb = levelDb.load (std::memory_order_acquire);
         if (sequence.load (std::memory_order_relaxed) != before)
             return false;
         taken = before;
@@ -45,10 +46,9 @@ private:
         const std::lock_guard<std::mutex> writer (writerLock);
         const auto s = sequence.load (std::memory_order_relaxed);
         sequence.store (s + 1, std::memory_order_relaxed);
-        std::atomic_thread_fence (std::memory_order_release);
-        stop.store (c.stop, std::memory_order_relaxed);
-        frequency.store (c.frequency, std::memory_order_relaxed);
-        levelDb.store (c.levelDb, std::memory_order_relaxed);
+        stop.store (c.stop, std::memory_order_release);
+        frequency.store (c.frequency, std::memory_order_release);
+        levelDb.store (c.levelDb, std::memory_order_release);
         sequence.store (s + 2, std::memory_order_release);
     }
 

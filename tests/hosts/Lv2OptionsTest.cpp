@@ -106,6 +106,9 @@ TEST_F (Lv2Options, BlockLengthsInEveryIntegerFormInstantiate)
 // own buffer: JUCE's LV2 wrapper holds one float buffer of the maximum for its four inputs.
 TEST_F (Lv2Options, ResidentMemoryHardlyFollowsTheMaximum)
 {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizer's shadow makes every touched byte several times as resident";
+#endif
     // atom:Long, which JUCE reads itself: this is about memory, not the options' form.
     const auto instantiate = [this] (int maximum)
     { return std::make_unique<lv2host::Instance> (world, sampleRate, allThree (LV2_ATOM__Long, maximum, 8)); };

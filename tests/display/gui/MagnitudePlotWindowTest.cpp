@@ -187,6 +187,44 @@ TEST (MagnitudePlotWindow, DrawsSwitchesQualityAndSurvivesContextRecreation)
     }
 }
 
+// Nothing asks for a frame: the attach draws the first one, curves included, on the desktop and
+// again after a move to another window (the render thread asks the context for nothing while
+// initialising, since the message thread is still attaching it).
+TEST (MagnitudePlotWindow, DrawsTheFirstFrameAfterEachAttachUnasked)
+{
+    breakLineShader = false;
+    hvntest::FrameGrab grab;
+    Window w;
+    grab.attach (w.plot);
+    // The grid is grey; the curves are coloured.
+    const auto showsACurve = [] (const juce::Image& frame)
+    {
+        for (int y = 0; y < frame.getHeight(); ++y)
+            for (int x = 0; x < frame.getWidth(); ++x)
+            {
+                const auto c = frame.getPixelAt (x, y);
+                if (std::max ({ c.getRed(), c.getGreen(), c.getBlue() }) - std::min ({ c.getRed(), c.getGreen(), c.getBlue() }) > 80)
+                    return true;
+            }
+        return false;
+    };
+
+    ASSERT_TRUE (waitFor ([&] { return grab.count() > 0; })) << "no first frame";
+    EXPECT_TRUE (showsACurve (grab.latest()));
+
+    for (int move = 0; move < 3; ++move)
+    {
+        SCOPED_TRACE (move);
+        const int seen = grab.count();
+        {
+            const OpenGLPlot::ScopedWindowMove scopedMove (w.plot);
+        }
+        ASSERT_TRUE (waitFor ([&] { return grab.count() > seen; })) << "no frame after the move";
+        EXPECT_TRUE (showsACurve (grab.latest()));
+    }
+    EXPECT_EQ (w.plot.firstGlError.load(), 0u);
+}
+
 // The cross drawn at the mouse the plot was told, on both axes, and the magnified view
 // stretching the grid around the mouse's column. The curves are hidden, leaving the cross and
 // the grid on the background.

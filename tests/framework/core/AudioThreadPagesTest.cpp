@@ -51,6 +51,9 @@ struct Slot
 // the audio thread's pages stay writable and were touched on construction.
 TEST (AudioThreadPages, AForkLeavesThePagesWritableAndNothingFaultsOnFirstWrite)
 {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "every write also writes the sanitizer's shadow of the page, ordinary memory that the fork write-protects";
+#endif
     const size_t slots = 4096;
     hvn::AudioThreadArray<Slot> ring (slots);
     ASSERT_TRUE (ring.keptFromChildren());

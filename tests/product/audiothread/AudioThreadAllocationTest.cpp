@@ -41,8 +41,9 @@ struct CountingScope
 };
 } // namespace
 
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer owns malloc; its operator new does not go through it, so count there.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitizer owns malloc (replacing it under ThreadSanitizer crashes at the first call); its
+// operator new does not go through it, so count there.
 void* operator new (std::size_t n)
 {
     noteHeapCall();
@@ -303,6 +304,8 @@ TEST (EditorTickHeap, SpectraTakeNoFreshPagesTickAfterTick)
 {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer's allocator keeps freed blocks aside and always hands out fresh ones";
+#elif defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizer maps its shadow of each touched page in on first use: those faults hide the heap's";
 #else
     whileTheHeaviestSceneRuns ([] (HvnZenthraAudioProcessorEditor& editor, const HostAudioThread& audio)
     {

@@ -250,7 +250,12 @@ TEST_F (ProductEditorTest, ABusyHostShowsNoPeakThatIsNotInTheSignal)
         { "Low, busy 10 ms every 10 ms", 0, 10.0 },
     };
     auto& messages = *juce::MessageManager::getInstance();
+#if defined(__SANITIZE_THREAD__)
+    // The sanitizer slows the ticks to a few a second: watch longer for as many.
+    constexpr double settleMs = 1000.0, watchMs = 20000.0;
+#else
     constexpr double settleMs = 1000.0, watchMs = 5000.0;
+#endif
     for (const auto& phase : phases)
     {
         SCOPED_TRACE (phase.name);

@@ -41,7 +41,8 @@ TEST_F (ProductEditorTest, TheDrawnCurvePeaksAtTheSinesColumn)
     editor->setVisible (true);
 
     // Audio in real-time steps between the editor's own ticks, until the editor's curve for plot
-    // 0 has followed (a loaded machine may take longer than real time to analyse).
+    // 0 has followed. A loaded machine, or a sanitizer's build, may analyse slower than real
+    // time: the steps go on for up to 100 s, then the failure says how far the curve came.
     auto curveMaximum = [&]
     {
         const auto& c = editor->curves[0];
@@ -49,22 +50,32 @@ TEST_F (ProductEditorTest, TheDrawnCurvePeaksAtTheSinesColumn)
     };
     auto playUntil = [&] (const zenthratest::SampleFn& fn, const std::function<bool()>& followed)
     {
-        for (int step = 0; step < 6000 && ! followed(); ++step)
+        const auto start = juce::Time::getMillisecondCounter();
+        int steps = 0;
+        for (; ! followed() && juce::Time::getMillisecondCounter() - start < 100000; ++steps)
         {
             h.process (512, fn);
             juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
         }
-        return followed();
+        if (followed())
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the curve's maximum is " << curveMaximum() << " dB after " << steps
+                                             << " blocks in " << (juce::Time::getMillisecondCounter() - start) << " ms";
+    };
+    // Frames come on the render thread once the tick asks for them.
+    auto framesAfter = [&] (int seen)
+    {
+        if (pumpUntil ([&] { return grab.count() > seen + 2; }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << (grab.count() - seen) << " of 3 frames drawn";
     };
 
     ASSERT_TRUE (playUntil (zenthratest::sine (1000.0), [&] { return curveMaximum() > -40.0; }));
-    const int seen = grab.count();
-    ASSERT_TRUE (pumpUntil ([&] { return grab.count() > seen + 2; }));
+    ASSERT_TRUE (framesAfter (grab.count()));
     const auto loud = grab.latest();
 
     ASSERT_TRUE (playUntil ([] (int, int) { return 0.0; }, [&] { return curveMaximum() < -150.0; }));
-    const int seenQuiet = grab.count();
-    ASSERT_TRUE (pumpUntil ([&] { return grab.count() > seenQuiet + 2; }));
+    ASSERT_TRUE (framesAfter (grab.count()));
     const auto quiet = grab.latest();
 
     {
