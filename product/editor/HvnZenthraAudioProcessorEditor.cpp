@@ -59,46 +59,10 @@ ResizeHandle::ResizeHandle() : juce::Button ({})
 }
 
 // Not the button's own handling: the grip draws the same in every state and triggers nothing.
-void ResizeHandle::mouseMove (const juce::MouseEvent& e)
+void ResizeHandle::forward (void (juce::Component::*handler) (const juce::MouseEvent&), const juce::MouseEvent& e)
 {
     if (pressTarget != nullptr)
-        pressTarget->mouseMove (e.getEventRelativeTo (pressTarget));
-}
-
-void ResizeHandle::mouseEnter (const juce::MouseEvent& e)
-{
-    if (pressTarget != nullptr)
-        pressTarget->mouseEnter (e.getEventRelativeTo (pressTarget));
-}
-
-void ResizeHandle::mouseExit (const juce::MouseEvent& e)
-{
-    if (pressTarget != nullptr)
-        pressTarget->mouseExit (e.getEventRelativeTo (pressTarget));
-}
-
-void ResizeHandle::mouseDown (const juce::MouseEvent& e)
-{
-    if (pressTarget != nullptr)
-        pressTarget->mouseDown (e.getEventRelativeTo (pressTarget));
-}
-
-void ResizeHandle::mouseDrag (const juce::MouseEvent& e)
-{
-    if (pressTarget != nullptr)
-        pressTarget->mouseDrag (e.getEventRelativeTo (pressTarget));
-}
-
-void ResizeHandle::mouseUp (const juce::MouseEvent& e)
-{
-    if (pressTarget != nullptr)
-        pressTarget->mouseUp (e.getEventRelativeTo (pressTarget));
-}
-
-void ResizeHandle::mouseDoubleClick (const juce::MouseEvent& e)
-{
-    if (pressTarget != nullptr)
-        pressTarget->mouseDoubleClick (e.getEventRelativeTo (pressTarget));
+        (pressTarget->*handler) (e.getEventRelativeTo (pressTarget));
 }
 
 void ResizeHandle::paintButton (juce::Graphics& g, bool, bool)

@@ -43,17 +43,20 @@ public:
     void paintButton (juce::Graphics& g, bool highlighted, bool down) override;
     void resized() override {}
 
-    void mouseMove (const juce::MouseEvent& e) override;
-    void mouseEnter (const juce::MouseEvent& e) override;
-    void mouseExit (const juce::MouseEvent& e) override;
-    void mouseDown (const juce::MouseEvent& e) override;
-    void mouseDrag (const juce::MouseEvent& e) override;
-    void mouseUp (const juce::MouseEvent& e) override;
-    void mouseDoubleClick (const juce::MouseEvent& e) override;
+    void mouseMove (const juce::MouseEvent& e) override { forward (&juce::Component::mouseMove, e); }
+    void mouseEnter (const juce::MouseEvent& e) override { forward (&juce::Component::mouseEnter, e); }
+    void mouseExit (const juce::MouseEvent& e) override { forward (&juce::Component::mouseExit, e); }
+    void mouseDown (const juce::MouseEvent& e) override { forward (&juce::Component::mouseDown, e); }
+    void mouseDrag (const juce::MouseEvent& e) override { forward (&juce::Component::mouseDrag, e); }
+    void mouseUp (const juce::MouseEvent& e) override { forward (&juce::Component::mouseUp, e); }
+    void mouseDoubleClick (const juce::MouseEvent& e) override { forward (&juce::Component::mouseDoubleClick, e); }
 
     float scale = 1.0f;
     bool flag = false;
     juce::Component* pressTarget = nullptr;
+
+private:
+    void forward (void (juce::Component::*handler) (const juce::MouseEvent&), const juce::MouseEvent& e);
 };
 
 // The placeholder left in the host's window while the editor is full screen. Only made under

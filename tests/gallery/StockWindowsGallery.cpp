@@ -12,23 +12,6 @@
 namespace
 {
 
-struct OverlayDefaults
-{
-    explicit OverlayDefaults (float s)
-    {
-        look.scale = s;
-        juce::LookAndFeel::setDefaultLookAndFeel (&look);
-        // Fonts found under another default keep their typeface otherwise.
-        juce::Typeface::clearTypefaceCache();
-    }
-    ~OverlayDefaults()
-    {
-        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
-        juce::Typeface::clearTypefaceCache();
-    }
-    LookAndFeelOverlay look;
-};
-
 TEST (StockWindowsGallery, FileChooser)
 {
     // A fixed folder, so the page shows the same path on every run.
@@ -36,7 +19,7 @@ TEST (StockWindowsGallery, FileChooser)
                                             .getChildFile ("quillo-chooser"));
     for (auto s : hvntest::galleryScales)
     {
-        OverlayDefaults defaults (s);
+        stockwindows::DefaultOverlay defaults (s);
         stockwindows::FileChooserWindow chooser (folder.folder);
         const auto sheet = hvntest::gallerySheet ({ &chooser }, { "file chooser (save)" }, 1);
         EXPECT_TRUE (hvntest::imageHasContent (sheet));
@@ -48,7 +31,7 @@ TEST (StockWindowsGallery, AudioSettings)
 {
     for (auto s : hvntest::galleryScales)
     {
-        OverlayDefaults defaults (s);
+        stockwindows::DefaultOverlay defaults (s);
         stockwindows::DeviceSettingsWindow window;
         const auto sheet = hvntest::gallerySheet ({ &window }, { "Standalone audio settings" }, 1);
         EXPECT_TRUE (hvntest::imageHasContent (sheet));
@@ -60,7 +43,7 @@ TEST (StockWindowsGallery, TitleBarWithOptionsButton)
 {
     for (auto s : hvntest::galleryScales)
     {
-        OverlayDefaults defaults (s);
+        stockwindows::DefaultOverlay defaults (s);
         stockwindows::TitleBarWindow wide ("HVN Quillo", 680), narrow ("HVN Quillo", 400);
         const auto sheet = hvntest::gallerySheet ({ &wide, &narrow }, { "680 wide", "400 wide" }, 1);
         EXPECT_TRUE (hvntest::imageHasContent (sheet));

@@ -10,10 +10,31 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "framework/lookandfeel/LookAndFeelOverlay.h"
+
 #include <memory>
 
 namespace stockwindows
 {
+
+// The overlay style as the process-wide default at scale s, as the editor installs it, for as
+// long as this lives.
+struct DefaultOverlay
+{
+    explicit DefaultOverlay (float s)
+    {
+        look.scale = s;
+        juce::LookAndFeel::setDefaultLookAndFeel (&look);
+        // JUCE keeps the typeface it found for a font: fonts found under another default must go.
+        juce::Typeface::clearTypefaceCache();
+    }
+    ~DefaultOverlay()
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+        juce::Typeface::clearTypefaceCache();
+    }
+    LookAndFeelOverlay look;
+};
 
 // An audio device that needs no sound card: fixed names, rates and sizes, and no thread.
 class FakeAudioDevice : public juce::AudioIODevice

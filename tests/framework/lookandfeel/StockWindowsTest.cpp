@@ -17,23 +17,6 @@
 namespace
 {
 
-struct DefaultOverlay
-{
-    explicit DefaultOverlay (float s)
-    {
-        look.scale = s;
-        juce::LookAndFeel::setDefaultLookAndFeel (&look);
-        // JUCE keeps the typeface it found for a font: fonts found under another default must go.
-        juce::Typeface::clearTypefaceCache();
-    }
-    ~DefaultOverlay()
-    {
-        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
-        juce::Typeface::clearTypefaceCache();
-    }
-    LookAndFeelOverlay look;
-};
-
 juce::Image snapshot (juce::Component& c)
 {
     juce::Image image (juce::Image::ARGB, c.getWidth(), c.getHeight(), true);
@@ -81,7 +64,7 @@ TEST (StockWindows, FileChooserTextsReadAtEveryScale)
     stockwindows::ChooserFolder folder;
     for (auto s : scales)
     {
-        DefaultOverlay overlay (s);
+        stockwindows::DefaultOverlay overlay (s);
         stockwindows::FileChooserWindow chooser (folder.folder);
         ASSERT_GE (chooser.listRows(), 3);
 
@@ -109,7 +92,7 @@ TEST (StockWindows, AudioSettingsTextsReadAtEveryScale)
 {
     for (auto s : scales)
     {
-        DefaultOverlay overlay (s);
+        stockwindows::DefaultOverlay overlay (s);
         stockwindows::DeviceSettingsWindow window;
 
         auto items = stocktexts::collect (window);
@@ -141,7 +124,7 @@ TEST (StockWindows, AudioSettingsDoNotChangeWithTheScale)
     juce::Image pictures[2];
     for (int i = 0; i < 2; ++i)
     {
-        DefaultOverlay overlay (scales[i]);
+        stockwindows::DefaultOverlay overlay (scales[i]);
         stockwindows::DeviceSettingsWindow window;
         pictures[i] = snapshot (window.settings);
     }
@@ -162,7 +145,7 @@ TEST (StockWindows, CentredTitleClearsALeftHandButtonAtEveryScale)
         for (int width : { 680, 400 })
         {
             SCOPED_TRACE ("scale " + std::to_string (s) + ", width " + std::to_string (width));
-            DefaultOverlay overlay (s);
+            stockwindows::DefaultOverlay overlay (s);
             stockwindows::TitleBarWindow window ("HVN Quillo", width);
             const int bar = window.getTitleBarHeight();
 
