@@ -1,6 +1,9 @@
+// JUCE's display connection and its event loop's X callback: see dispatchQueuedXEvents().
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include "hosts/EditorHosting.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
+#include <juce_events/native/juce_linux_EventLoopInternal.h>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -155,12 +158,29 @@ void detachEmbeddings (juce::Component& component)
     for (auto* child : component.getChildren())
         detachEmbeddings (*child);
 }
+
+// Hands every event the X server has sent JUCE's connection so far to JUCE's own dispatch. Xlib
+// reads events off the socket in any round trip; those then wait in its queue, which wakes no
+// poll, until the next X traffic comes.
+void dispatchQueuedXEvents()
+{
+    auto* display = juce::XWindowSystem::getInstance()->getDisplay();
+    if (display == nullptr)
+        return;
+    XSync (display, False);
+    juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (ConnectionNumber (display));
+}
 } // namespace
 
 void releaseEmbedding (juce::Component& hostEditor)
 {
+    // Among the queued events may be the one that told the embedding its window arrived. Handled
+    // after the detach, it would embed the window again, and the window's next configure event
+    // would post a call (JUCE's, holding a bare pointer) to an embedding about to be deleted.
+    dispatchQueuedXEvents();
     // Detached, an embedding stops listening to its window: nothing it posts comes after this.
     detachEmbeddings (hostEditor);
+    dispatchQueuedXEvents();
 
     // The message queue runs in order: once this call has run, so have all posted before it.
     auto done = std::make_shared<std::atomic<bool>> (false);
@@ -238,7 +258,14 @@ ConfigureStorm::ConfigureStorm (juce::Component& hostEditor)
                 ++sent;
             }
             XFlush (display);
+#if defined(__SANITIZE_THREAD__)
+            // Instrumented, the host handles an event (a round trip each) slower than this sends
+            // them at full speed, and its event loop, which reads until the queue is empty, would
+            // never come back.
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+#else
             std::this_thread::sleep_for (std::chrono::microseconds (200));
+#endif
         }
         XCloseDisplay (display);
     });
@@ -483,6 +510,10 @@ juce::String PeakWatch::describe() const
 PeakWatch watchCurvePeak (const std::function<juce::Rectangle<int>()>& area, double sampleRate,
                           double firstSeconds, double timeoutSeconds, bool check, double toneFrequency)
 {
+#if defined(__SANITIZE_THREAD__)
+    // Instrumented, the plug-in and the host draw several times slower.
+    timeoutSeconds *= 4.0;
+#endif
     PeakWatch watch;
     const auto start = juce::Time::getMillisecondCounterHiRes();
     const auto elapsed = [&] { return (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0; };

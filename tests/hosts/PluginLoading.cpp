@@ -1,5 +1,9 @@
 #include "hosts/PluginLoading.h"
 
+#if defined(__SANITIZE_THREAD__)
+ #include <dlfcn.h>
+#endif
+
 namespace hvntest
 {
 
@@ -22,6 +26,17 @@ LoadedPlugin instantiate (LoadedPlugin loaded, const juce::String& identifier, d
         loaded.error = "instantiation of " + identifier + " failed";
     return loaded;
 }
+
+#if defined(__SANITIZE_THREAD__)
+// ThreadSanitizer names no frame of a module unloaded and loaded again, so a report from a second
+// instance would name nothing to suppress or to mend. Under it the LV2 modules stay loaded for the
+// program's life, as JUCE's VST3 hosting keeps its modules anyway.
+void keepModulesLoaded (const juce::File& folder)
+{
+    for (const auto& module : folder.findChildFiles (juce::File::findFiles, true, "*.so"))
+        dlopen (module.getFullPathName().toRawUTF8(), RTLD_LAZY | RTLD_NODELETE);
+}
+#endif
 
 } // namespace
 
@@ -46,6 +61,9 @@ LoadedPlugin loadLv2 (const juce::File& folder, const juce::String& uri, double 
         loaded.error = "no LV2 folder at " + folder.getFullPathName();
         return loaded;
     }
+#if defined(__SANITIZE_THREAD__)
+    keepModulesLoaded (folder);
+#endif
     const auto found = loaded.format->searchPathsForPlugins (juce::FileSearchPath (folder.getFullPathName()), true, false);
     if (! found.contains (uri))
     {

@@ -152,10 +152,11 @@ for scale in "${scales[@]}"; do
     fi
 
     dialog="$out/standalone-settings@$scale.png"
-    for _ in $(seq 50); do
+    # Painted: a light face with its list boxes' dark channel rows on it. A slow build maps the
+    # window a while before it paints it (the plot then shows through), so it waits up to 30 s.
+    for _ in $(seq 150); do
         grab "$settings" "$dialog"
-        # Painted: its list boxes show their channel rows.
-        [[ $("$magick" "$dialog" -colorspace gray -format '%[fx:minima.r<0.2?1:0]' info:) == 1 ]] && break
+        [[ $("$magick" "$dialog" -colorspace gray -format '%[fx:mean>0.8 && minima.r<0.2 ? 1 : 0]' info:) == 1 ]] && break
         sleep 0.2
     done
     import -window root "$out/standalone-screen@$scale.png"
