@@ -35,6 +35,21 @@ trap 'exit 1' INT TERM HUP
 
 fail() { echo "FAIL (scale $scale): $*" >&2; failures=$((failures + 1)); }
 
+# The Standalone's own visible window of that name. Other tests' windows may come and go on the
+# same display meanwhile: one that vanishes during a search ends xdotool with an X error, so a
+# search that found nothing is simply made again.
+find_window() { xdotool search --all --onlyvisible --pid "$app_pid" --name "$1" 2>/dev/null | head -n 1 || true; }
+# Waits up to $2 tries, 0.2 s apart.
+wait_window() {
+    local found=
+    for _ in $(seq "$2"); do
+        found=$(find_window "$1")
+        [[ -n "$found" ]] && break
+        sleep 0.2
+    done
+    echo "$found"
+}
+
 # geometry WID -> "X Y W H"
 geometry() {
     xdotool getwindowgeometry --shell "$1" |
@@ -87,7 +102,7 @@ for scale in "${scales[@]}"; do
     "$standalone" >"$work/standalone.log" 2>&1 &
     app_pid=$!
 
-    wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^HVN Quillo$' | head -n 1 || true)
+    wid=$(wait_window '^HVN Quillo$' 150)
     if [[ -z "$wid" ]]; then
         fail "no Standalone window"
         tail -n 20 "$work/standalone.log" >&2 || true
@@ -129,12 +144,12 @@ for scale in "${scales[@]}"; do
     # Options (a press opens its menu) > Audio/MIDI Settings..., the menu's first item. A menu
     # ignores clicks for a moment after it opens: the item is clicked until the dialog is there.
     settings=
-    find_settings() { xdotool search --onlyvisible --name '^Audio/MIDI Settings$' 2>/dev/null | head -n 1 || true; }
+    find_settings() { find_window '^Audio/MIDI Settings$'; }
     for _ in $(seq 5); do
-        menu=$(xdotool search --onlyvisible --name '^menu$' 2>/dev/null | head -n 1 || true)
+        menu=$(find_window '^menu$')
         if [[ -z "$menu" ]]; then
             xdotool mousemove --sync --window "$wid" 38 13 click 1
-            menu=$(timeout 5 xdotool search --sync --onlyvisible --name '^menu$' | head -n 1 || true)
+            menu=$(wait_window '^menu$' 25)
         fi
         [[ -n "$menu" ]] || continue
         for _ in $(seq 50); do
