@@ -1,6 +1,7 @@
 // JUCE's display connection and its event loop's X callback: see dispatchQueuedXEvents().
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include "hosts/EditorHosting.h"
+#include "support/Slowdown.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 #include <juce_events/native/juce_linux_EventLoopInternal.h>
@@ -510,10 +511,7 @@ juce::String PeakWatch::describe() const
 PeakWatch watchCurvePeak (const std::function<juce::Rectangle<int>()>& area, double sampleRate,
                           double firstSeconds, double timeoutSeconds, bool check, double toneFrequency)
 {
-#if defined(__SANITIZE_THREAD__)
-    // Instrumented, the plug-in and the host draw several times slower.
-    timeoutSeconds *= 4.0;
-#endif
+    timeoutSeconds *= slowdown;
     PeakWatch watch;
     const auto start = juce::Time::getMillisecondCounterHiRes();
     const auto elapsed = [&] { return (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0; };

@@ -42,7 +42,7 @@ struct FrameGrab
     juce::Image latest()
     {
         const juce::ScopedLock sl (lock);
-        if (frames == 0 || width <= 0 || height <= 0)
+        if (width <= 0 || height <= 0) // no frame yet
             return {};
         juce::Image frame (juce::Image::RGB, width, height, false);
         const juce::Image::BitmapData out (frame, juce::Image::BitmapData::writeOnly);

@@ -8,6 +8,7 @@
 #include "hosts/PacedLoop.h"
 #include "hosts/PinkNoise.h"
 #include "product/processor/ProcessorHarness.h"
+#include "support/Slowdown.h"
 
 #include <algorithm>
 #include <atomic>
@@ -250,12 +251,8 @@ TEST_F (ProductEditorTest, ABusyHostShowsNoPeakThatIsNotInTheSignal)
         { "Low, busy 10 ms every 10 ms", 0, 10.0 },
     };
     auto& messages = *juce::MessageManager::getInstance();
-#if defined(__SANITIZE_THREAD__)
-    // The sanitizer slows the ticks to a few a second: watch longer for as many.
-    constexpr double settleMs = 1000.0, watchMs = 20000.0;
-#else
-    constexpr double settleMs = 1000.0, watchMs = 5000.0;
-#endif
+    // A slow build ticks only a few times a second: it is watched longer for as many ticks.
+    constexpr double settleMs = 1000.0, watchMs = 5000.0 * hvntest::slowdown;
     for (const auto& phase : phases)
     {
         SCOPED_TRACE (phase.name);

@@ -547,6 +547,8 @@ TEST_F (ProductEditorTest, TheGripResizesWhereverTheLegendIs)
         auto& grip = editor->resizeHandle;
         const auto smallest = editor->getMinimumEditorSize();
         const auto inEditor = [&] (const juce::Component& c) { return editor->getLocalArea (c.getParentComponent(), c.getBounds()); };
+        // Where a user takes the legend to drag it: its title row.
+        const auto legendHeader = [&] { return inEditor (legend).getTopLeft() + juce::Point<int> (editor->r (100), editor->r (15)); };
 
         struct Case
         {
@@ -568,7 +570,7 @@ TEST_F (ProductEditorTest, TheGripResizesWhereverTheLegendIs)
                 legend.expandButton.setToggleState (c.open, juce::sendNotificationSync);
                 if (c.dragged)
                 {
-                    const auto header = inEditor (legend).getTopLeft() + juce::Point<int> (editor->r (100), editor->r (15));
+                    const auto header = legendHeader();
                     ASSERT_EQ (pressAndDrag (*editor, header, header + juce::Point<int> (2000, 2000)), &legend);
                     EXPECT_EQ (inEditor (legend).getBottomRight(), editor->getLocalBounds().getBottomRight());
                 }
@@ -592,7 +594,7 @@ TEST_F (ProductEditorTest, TheGripResizesWhereverTheLegendIs)
                 EXPECT_EQ (editor->getComponentAt (inEditor (legend.expandButton).getCentre()), &legend.expandButton);
                 auto& lowest = c.open ? static_cast<juce::Component&> (legend.analyserButton) : legend.weightingButton;
                 EXPECT_EQ (editor->getComponentAt (inEditor (lowest).getCentre()), &lowest);
-                const auto header = inEditor (legend).getTopLeft() + juce::Point<int> (editor->r (100), editor->r (15));
+                const auto header = legendHeader();
                 const auto moved = legend.getPosition() - juce::Point<int> (50, 40);
                 EXPECT_EQ (pressAndDrag (*editor, header, header - juce::Point<int> (50, 40)), &legend);
                 EXPECT_EQ (legend.getPosition(), moved);
