@@ -1,7 +1,11 @@
 #include "framework/lookandfeel/LookAndFeelOverlay.h"
 
+#include "support/ContrastProbe.h"
+#include "support/TextProbe.h"
+
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -134,6 +138,52 @@ TEST (AlertWindowGui, ShadeLinesUnderTheTitleBand)
                     darkest = std::min (darkest, (int) image.getPixelAt (px, y).getRed());
         EXPECT_GE (darkest, 0x11) << c.scale;
         EXPECT_EQ (image.getPixelAt (window->getWidth() / 2, 1).getAlpha(), 0u); // above the shadow
+    }
+}
+
+TEST (AlertWindowGui, ItsPartsKeepTheScaledFontAndTheLabelFrame)
+{
+    // The overlay style, as the process-wide default, draws JUCE's own windows in their own sizes;
+    // an alert window is the style's own: the texts of its buttons, labels and text fields are in
+    // 14 x scale and a label keeps its frame, at every scale.
+    for (const auto scale : { 1.0f, 1.25f, 1.5f })
+    {
+        SCOPED_TRACE (scale);
+        DefaultOverlay overlay;
+        overlay.lf.scale = scale;
+
+        juce::Label label ("note", "Stored for this user");
+        label.setSize (scaledPixels (180, scale), scaledPixels (24, scale));
+        std::unique_ptr<juce::AlertWindow> window (overlay.lf.createAlertWindow ("Rename", "Give the preset a new name.",
+                                                                                "OK", "Cancel", {},
+                                                                                juce::MessageBoxIconType::NoIcon, 2, nullptr));
+        window->addTextEditor ("name", "Bass cut", "Name");
+        window->addCustomComponent (&label);
+
+        const auto glyphs = textprobe::record (*window);
+        for (const char* text : { "OK", "Cancel", "Bass cut", "Stored for this user" })
+        {
+            const auto found = textprobe::find (glyphs, text);
+            ASSERT_FALSE (found.empty()) << "\"" << text << "\" not drawn; the window drew " << textprobe::text (glyphs);
+            for (const auto& glyph : found)
+                if (std::abs (glyph.font.getHeight() - 14.0f * scale) > 0.01f)
+                {
+                    ADD_FAILURE() << "\"" << text << "\" is drawn " << glyph.font.getHeight() << " px high";
+                    break;
+                }
+        }
+
+        juce::Image image (juce::Image::ARGB, window->getWidth(), window->getHeight(), true);
+        {
+            juce::Graphics g (image);
+            g.fillAll (juce::Colour (0xff808080));
+            window->paintEntireComponent (g, true);
+        }
+        EXPECT_GT (contrastprobe::frameShare (image, label.getBoundsInParent()), 0.9) << "the label lost its frame";
+        const auto* field = window->getTextEditor ("name");
+        ASSERT_NE (field, nullptr);
+        EXPECT_EQ (contrastprobe::read (image, field->getBoundsInParent().reduced (2)).background.getARGB(), 0xffe0e0e0u)
+            << "the text field's face";
     }
 }
 
