@@ -143,9 +143,12 @@ for scale in "${scales[@]}"; do
 
     # Options (a press opens its menu) > Audio/MIDI Settings..., the menu's first item. A menu
     # ignores clicks for a moment after it opens: the item is clicked until the dialog is there.
+    # A slow build may open the dialog only after a round has given up: each round looks first.
     settings=
     find_settings() { find_window '^Audio/MIDI Settings$'; }
     for _ in $(seq 5); do
+        settings=$(find_settings)
+        [[ -n "$settings" ]] && break
         menu=$(find_window '^menu$')
         if [[ -z "$menu" ]]; then
             xdotool mousemove --sync --window "$wid" 38 13 click 1
@@ -159,6 +162,7 @@ for scale in "${scales[@]}"; do
             sleep 0.1
         done
     done
+    [[ -n "$settings" ]] || settings=$(wait_window '^Audio/MIDI Settings$' 50)
     if [[ -z "$settings" ]]; then
         fail "Options > Audio/MIDI Settings... opened no settings window"
         import -window root "$out/standalone-screen@$scale.png"
