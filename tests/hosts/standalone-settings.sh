@@ -145,7 +145,8 @@ for scale in "${scales[@]}"; do
     # ignores clicks for a moment after it opens: the item is clicked until the dialog is there.
     # A slow build may open the dialog only after a round has given up: each round looks first.
     settings=
-    find_settings() { find_window '^Audio/MIDI Settings$'; }
+    settings_title='^Audio/MIDI Settings$'
+    find_settings() { find_window "$settings_title"; }
     for _ in $(seq 5); do
         settings=$(find_settings)
         [[ -n "$settings" ]] && break
@@ -162,7 +163,7 @@ for scale in "${scales[@]}"; do
             sleep 0.1
         done
     done
-    [[ -n "$settings" ]] || settings=$(wait_window '^Audio/MIDI Settings$' 50)
+    [[ -n "$settings" ]] || settings=$(wait_window "$settings_title" 50)
     if [[ -z "$settings" ]]; then
         fail "Options > Audio/MIDI Settings... opened no settings window"
         import -window root "$out/standalone-screen@$scale.png"

@@ -3,7 +3,7 @@
 // Reads text from pixels: what is behind it (the commonest colour of an area), its ink (the
 // pixels that stand out from that) and the contrast between them as WCAG defines it.
 
-#include <juce_graphics/juce_graphics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +12,16 @@
 
 namespace contrastprobe
 {
+
+// The component painted whole over mid grey: an opaque picture for the readings below.
+inline juce::Image snapshot (juce::Component& c)
+{
+    juce::Image image (juce::Image::ARGB, c.getWidth(), c.getHeight(), true);
+    juce::Graphics g (image);
+    g.fillAll (juce::Colour (0xff808080));
+    c.paintEntireComponent (g, true);
+    return image;
+}
 
 inline double luminance (juce::Colour c)
 {

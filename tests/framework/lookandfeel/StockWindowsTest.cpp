@@ -17,19 +17,10 @@
 namespace
 {
 
-juce::Image snapshot (juce::Component& c)
-{
-    juce::Image image (juce::Image::ARGB, c.getWidth(), c.getHeight(), true);
-    juce::Graphics g (image);
-    g.fillAll (juce::Colour (0xff808080));
-    c.paintEntireComponent (g, true);
-    return image;
-}
-
 // Every text reads (contrast 4.5 or more), carries no frame and is drawn whole inside its place.
 void expectReadable (juce::Component& root, const std::vector<stocktexts::Item>& items, const juce::String& where)
 {
-    const auto image = snapshot (root);
+    const auto image = contrastprobe::snapshot (root);
     for (const auto& item : items)
     {
         SCOPED_TRACE ((where + ", " + item.kind + " \"" + item.text + "\" at " + item.area.toString()).toStdString());
@@ -126,7 +117,7 @@ TEST (StockWindows, AudioSettingsDoNotChangeWithTheScale)
     {
         stockwindows::DefaultOverlay overlay (scales[i]);
         stockwindows::DeviceSettingsWindow window;
-        pictures[i] = snapshot (window.settings);
+        pictures[i] = contrastprobe::snapshot (window.settings);
     }
     ASSERT_EQ (pictures[0].getBounds(), pictures[1].getBounds());
     int differing = 0;
@@ -162,7 +153,7 @@ TEST (StockWindows, CentredTitleClearsALeftHandButtonAtEveryScale)
             EXPECT_GE (title.front().position.y - title.front().font.getAscent(), 0.0f);
             EXPECT_LE (title.front().position.y + title.front().font.getDescent(), (float) bar + 1.0f);
 
-            const auto image = snapshot (window);
+            const auto image = contrastprobe::snapshot (window);
             const auto reading = contrastprobe::read (image, { (int) left, 0, (int) (right - left) + 1, bar });
             EXPECT_GE (reading.ratio, 4.5);
         }

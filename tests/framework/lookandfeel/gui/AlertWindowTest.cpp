@@ -173,12 +173,7 @@ TEST (AlertWindowGui, ItsPartsKeepTheScaledFontAndTheLabelFrame)
                 }
         }
 
-        juce::Image image (juce::Image::ARGB, window->getWidth(), window->getHeight(), true);
-        {
-            juce::Graphics g (image);
-            g.fillAll (juce::Colour (0xff808080));
-            window->paintEntireComponent (g, true);
-        }
+        const auto image = contrastprobe::snapshot (*window);
         EXPECT_GT (contrastprobe::frameShare (image, label.getBoundsInParent()), 0.9) << "the label lost its frame";
         const auto* field = window->getTextEditor ("name");
         ASSERT_NE (field, nullptr);
